@@ -5,6 +5,7 @@
 // auto-release pool, which drops it at the end of the frame: an object that nobody retained by then dies.
 // Parents retain their children; actions retain their targets while they run; RefPtr retains what it holds.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -1,0 +1,21 @@
+#pragma once
+// Everything the game may use from the engine.
+
+#include "engine/Action.h"
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+#include "engine/Transition.h"

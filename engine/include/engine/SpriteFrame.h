@@ -1,0 +1,38 @@
+#pragma once
+// A named region of a texture. Rectangles and offsets are in design points; `rectInPixels` is the region in
+// the texture. A rotated frame is stored turned 90° clockwise in the texture. A trimmed frame's content size
+// is its untrimmed original size, with `offset` the centre of the trimmed region relative to the original's
+// centre (y up).
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class SpriteFrame : public Ref {
+public:
+    static SpriteFrame* create(Texture2D* texture, const Rect& rectInPixels, bool rotated, const Vec2& offsetInPixels,
+                               const Size& originalSizeInPixels);
+
+    Texture2D* getTexture() const { return texture_.get(); }
+    const Rect& getRectInPixels() const { return rectInPixels_; }
+    Rect getRect() const;             // points
+    bool isRotated() const { return rotated_; }
+    Vec2 getOffset() const;           // points
+    Size getOriginalSize() const;     // points: the content size of a sprite showing this frame
+    const Vec2& getOffsetInPixels() const { return offsetInPixels_; }
+    const Size& getOriginalSizeInPixels() const { return originalSizeInPixels_; }
+
+    SpriteFrame* clone() const;
+
+private:
+    SpriteFrame() = default;
+    RefPtr<Texture2D> texture_;
+    Rect rectInPixels_;
+    bool rotated_ = false;
+    Vec2 offsetInPixels_;
+    Size originalSizeInPixels_;
+};
+
+}  // namespace engine
