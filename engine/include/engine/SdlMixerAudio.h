@@ -75,7 +75,7 @@ private:
     Mix_Chunk* resampled(Mix_Chunk* source, float pitch);
     void trimEffectCache();
     void freeEffect(CachedEffect& effect);
-    int startOnFreeChannel(Mix_Chunk* chunk, bool loop);
+    int freeChannel();
     void applyChannelVolume(int channel);
     void reportMissing(const std::string& name, const char* error);
     bool chunkIsPlaying(const Mix_Chunk* chunk) const;

@@ -242,18 +242,13 @@ void SdlMixerAudio::unloadEffect(const std::string& name) {
     }
 }
 
-int SdlMixerAudio::startOnFreeChannel(Mix_Chunk* chunk, bool loop) {
-    int free = -1;
-    for (int channel = 0; channel < static_cast<int>(channels_.size()) && free < 0; ++channel)
-        if (!Mix_Playing(channel)) free = channel;
-    if (free < 0 && static_cast<int>(channels_.size()) < kMaxChannels) {
-        free = static_cast<int>(channels_.size());
-        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(kMaxChannels, free * 2))));
-    }
-    if (free < 0 || free >= static_cast<int>(channels_.size())) return -1;
-    // Volume and pan are set by the caller before the first sample is mixed: halt any leftover first.
-    Mix_HaltChannel(free);
-    return Mix_PlayChannel(free, chunk, loop ? -1 : 0) < 0 ? -1 : free;
+int SdlMixerAudio::freeChannel() {
+    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel)
+        if (!Mix_Playing(channel)) return channel;
+    if (static_cast<int>(channels_.size()) >= kMaxChannels) return -1;
+    const int first = static_cast<int>(channels_.size());
+    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(kMaxChannels, first * 2))));
+    return first < static_cast<int>(channels_.size()) ? first : -1;
 }
 
 void SdlMixerAudio::applyChannelVolume(int channel) {
@@ -265,17 +260,18 @@ unsigned int SdlMixerAudio::playEffect(const std::string& name, bool loop, float
     pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     Mix_Chunk* chunk = loadEffect(name, pitch);
     if (!chunk) return 0;
-    // Pause the mixer while the channel is prepared, so the effect's first samples use its own volume and pan.
-    Mix_LockAudio();
-    const int channel = startOnFreeChannel(chunk, loop);
-    if (channel >= 0) {
-        channels_[static_cast<size_t>(channel)] = Channel{nextEffectId_, gain};
-        applyChannelVolume(channel);
-        applyPan(channel, pan);
-    }
-    Mix_UnlockAudio();
+    const int channel = freeChannel();
     if (channel < 0) {
         log("audio", "no free channel for \"%s\"", name.c_str());
+        return 0;
+    }
+    // Volume and pan go on the idle channel before it starts, so the first samples already use them.
+    channels_[static_cast<size_t>(channel)] = Channel{nextEffectId_, gain};
+    applyChannelVolume(channel);
+    applyPan(channel, pan);
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        log("audio", "cannot play \"%s\": %s", name.c_str(), Mix_GetError());
+        channels_[static_cast<size_t>(channel)].effectId = 0;
         return 0;
     }
     return nextEffectId_++;
