@@ -4,10 +4,14 @@
 #ifdef PELLOMAR_WITH_JVM
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 
 #include "LogCapture.h"
@@ -149,11 +153,36 @@ TEST_F(JniHostTest, CallsCarryArgumentsAndResults) {
     JavaHost::releaseMethodInfo(t);
 }
 
-// Each call makes its own local references and deletes them: a long run of calls must not pile them up.
+// Reads what the process writes to its standard output while in scope (the JVM's checked-JNI warnings go there).
+class StdoutCapture {
+public:
+    explicit StdoutCapture(const std::filesystem::path& file) : file_(file) {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    }
+    std::string finish() {
+        std::fflush(stdout);
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        std::ifstream in(file_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path file_;
+    int saved_ = -1;
+};
+
+// Each call makes its own local references and deletes them: with -Xcheck:jni the JVM warns as soon as a
+// native frame holds more than its capacity, so a long run of calls in one frame shows any that pile up.
 TEST_F(JniHostTest, ManyCallsLeaveNoLocalReferencesBehind) {
     const int before = staticInt("vibrations");
-    env_->PushLocalFrame(16);
-    for (int i = 0; i < 5000; ++i) {
+    platform_test::TempFolder folder;
+    StdoutCapture output(folder / "stdout.txt");
+    for (int i = 0; i < 200; ++i) {
         HostMethodInfo t;
         ASSERT_TRUE(JavaHost::getStaticMethodInfo(t, kHostClass, "LogFireBaseEvent", "(Ljava/lang/String;)V"));
         JavaHost::callStaticVoidMethod(t, "event_" + std::to_string(i));
@@ -162,11 +191,10 @@ TEST_F(JniHostTest, ManyCallsLeaveNoLocalReferencesBehind) {
         JavaHost::callStaticVoidMethod(t);
         JavaHost::releaseMethodInfo(t);
     }
-    // A new local frame of 16 still fits: nothing was left in the one we pushed.
-    EXPECT_EQ(env_->EnsureLocalCapacity(16), 0);
-    env_->PopLocalFrame(nullptr);
-    EXPECT_EQ(staticString("lastEvent"), "event_4999");
-    EXPECT_EQ(staticInt("vibrations") - before, 5000);
+    const std::string warnings = output.finish();
+    EXPECT_EQ(warnings.find("JNI local refs"), std::string::npos) << warnings.substr(0, 200);
+    EXPECT_EQ(staticString("lastEvent"), "event_199");
+    EXPECT_EQ(staticInt("vibrations") - before, 200);
 }
 
 TEST_F(JniHostTest, AJavaExceptionBecomesTheFailureValue) {
