@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for the data-layer tests: a scratch folder that removes itself and a log capture.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace datatest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellomar-data-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Writes a file below the folder, creating its subfolders.
+    std::string write(const std::string& name, const std::string& contents) const {
+        std::filesystem::path p = std::filesystem::path(path_) / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << contents;
+        return p.string();
+    }
+
+private:
+    std::string path_;
+};
+
+// Collects every log line while alive and keeps stderr quiet.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::setLogToStderr(false);
+        id_ = engine::addLogSink([this](const std::string&, const std::string& text) { lines.push_back(text); });
+    }
+    ~LogCapture() {
+        engine::removeLogSink(id_);
+        engine::setLogToStderr(true);
+    }
+    bool contains(const std::string& part) const {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+
+inline std::string fixturePath(const std::string& name) {
+    return std::string(PELLOMAR_SOURCE_DIR) + "/tests/data/fixtures/" + name;
+}
+
+}  // namespace datatest
