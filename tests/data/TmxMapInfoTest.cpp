@@ -215,13 +215,6 @@ std::string gids(std::initializer_list<uint32_t> values, size_t repeat = 1) {
     return out;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    if (at == std::string::npos) ADD_FAILURE() << "fixture lacks: " << from;
-    else text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(TmxMapInfo, BrokenMapsGiveAClearErrorAndNoMap) {
     const std::string csvMap = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
     const std::string zlibMap = readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
@@ -229,48 +222,39 @@ TEST(TmxMapInfo, BrokenMapsGiveAClearErrorAndNoMap) {
     const std::string csvData = "1,2,3,4,\n0,5,6,1,\n2147483650,0,0,4\n";
     // One million tiles worth of zeros squeezed into a few kilobytes: must not inflate past 48 bytes.
     const std::string bomb = toBase64(zlibOf(std::string(4u << 20, '\0')));
-    struct Case {
-        const char* label;
-        std::string xml;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"empty file", "", "XML"},
         {"truncated XML", csvMap.substr(0, csvMap.size() / 2), "XML"},
         {"not a map", "<tileset/>", "<map>"},
-        {"no width", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "height=\"3\" tilewidth"), "width"},
-        {"letters in the size", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"four\" height=\"3\" tilewidth"), "width"},
-        {"isometric", replaced(csvMap, "orientation=\"orthogonal\"", "orientation=\"isometric\""), "orthogonal"},
-        {"infinite", replaced(csvMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
-        {"chunked data", replaced(csvMap, csvData, "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">1</chunk>"), "chunk"},
-        {"short CSV", replaced(csvMap, csvData, "1,2,3"), "needs 12"},
-        {"long CSV", replaced(csvMap, csvData, csvData + ",1"), "more tiles"},
-        {"CSV with a word", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,x,0,0,4"), "\"x\""},
-        {"negative gid", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,-1,0,0,4"), "\"-1\""},
-        {"gid beyond every tileset", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,7,0,0,4"), "gid 7"},
-        {"flipped gid beyond every tileset", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,2147483655,0,0,4"), "gid 7"},
-        {"object gid beyond every tileset", replaced(csvMap, "gid=\"6\"", "gid=\"99\""), "gid 99"},
-        {"object gid not a number", replaced(csvMap, "gid=\"6\"", "gid=\"six\""), "six"},
-        {"missing tileset file", replaced(csvMap, "extra.tsx", "lost.tsx"), "lost.tsx"},
-        {"bad base64", replaced(zlibMap, zlibData, "eJxj*GBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd"), "base64"},
-        {"base64 cut short", replaced(zlibMap, zlibData, zlibData.substr(0, 10)), "base64"},
-        {"truncated zlib stream", replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1, 2, 3, 4}, 3)).substr(0, 12))), "compressed"},
-        {"zlib data too short", replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1}, 11)))), "needs 48"},
-        {"decompression bomb", replaced(zlibMap, zlibData, bomb), "more than the layer"},
-        {"plain base64 too long", replaced(replaced(zlibMap, " compression=\"zlib\"", ""), zlibData, toBase64(gids({1}, 13))), "needs 48"},
-        {"zstd", replaced(zlibMap, "compression=\"zlib\"", "compression=\"zstd\""), "zstd"},
-        {"unknown compression", replaced(zlibMap, "compression=\"zlib\"", "compression=\"lzma\""), "lzma"},
-        {"bad int property", replaced(csvMap, "type=\"int\" value=\"6\"", "type=\"int\" value=\"six\""), "stepFall"},
-        {"object template", replaced(csvMap, "<object id=\"3\"", "<object id=\"3\" template=\"egg.tx\""), "template"},
-        {"tileset without firstgid", replaced(csvMap, "<tileset firstgid=\"1\"", "<tileset"), "firstgid"},
-        {"huge map", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"100000\" height=\"100000\" tilewidth"), "too large"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        auto map = TmxMapInfo::createWithXML(c.xml, datatest::fixturePath("tiled"), 2.f, &error);
-        EXPECT_FALSE(map);
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+        {"no width", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "height=\"3\" tilewidth"), "width"},
+        {"letters in the size", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"four\" height=\"3\" tilewidth"), "width"},
+        {"isometric", datatest::replaced(csvMap, "orientation=\"orthogonal\"", "orientation=\"isometric\""), "orthogonal"},
+        {"infinite", datatest::replaced(csvMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
+        {"chunked data", datatest::replaced(csvMap, csvData, "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">1</chunk>"), "chunk"},
+        {"short CSV", datatest::replaced(csvMap, csvData, "1,2,3"), "needs 12"},
+        {"long CSV", datatest::replaced(csvMap, csvData, csvData + ",1"), "more tiles"},
+        {"CSV with a word", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,x,0,0,4"), "\"x\""},
+        {"negative gid", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,-1,0,0,4"), "\"-1\""},
+        {"gid beyond every tileset", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,7,0,0,4"), "gid 7"},
+        {"flipped gid beyond every tileset", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,2147483655,0,0,4"), "gid 7"},
+        {"object gid beyond every tileset", datatest::replaced(csvMap, "gid=\"6\"", "gid=\"99\""), "gid 99"},
+        {"object gid not a number", datatest::replaced(csvMap, "gid=\"6\"", "gid=\"six\""), "six"},
+        {"missing tileset file", datatest::replaced(csvMap, "extra.tsx", "lost.tsx"), "lost.tsx"},
+        {"bad base64", datatest::replaced(zlibMap, zlibData, "eJxj*GBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd"), "base64"},
+        {"base64 cut short", datatest::replaced(zlibMap, zlibData, zlibData.substr(0, 10)), "base64"},
+        {"truncated zlib stream", datatest::replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1, 2, 3, 4}, 3)).substr(0, 12))), "compressed"},
+        {"zlib data too short", datatest::replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1}, 11)))), "needs 48"},
+        {"decompression bomb", datatest::replaced(zlibMap, zlibData, bomb), "more than the layer"},
+        {"plain base64 too long", datatest::replaced(datatest::replaced(zlibMap, " compression=\"zlib\"", ""), zlibData, toBase64(gids({1}, 13))), "needs 48"},
+        {"zstd", datatest::replaced(zlibMap, "compression=\"zlib\"", "compression=\"zstd\""), "zstd"},
+        {"unknown compression", datatest::replaced(zlibMap, "compression=\"zlib\"", "compression=\"lzma\""), "lzma"},
+        {"bad int property", datatest::replaced(csvMap, "type=\"int\" value=\"6\"", "type=\"int\" value=\"six\""), "stepFall"},
+        {"object template", datatest::replaced(csvMap, "<object id=\"3\"", "<object id=\"3\" template=\"egg.tx\""), "template"},
+        {"tileset without firstgid", datatest::replaced(csvMap, "<tileset firstgid=\"1\"", "<tileset"), "firstgid"},
+        {"huge map", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"100000\" height=\"100000\" tilewidth"), "too large"},
+    }, [](const std::string& text, std::string* error) {
+        return TmxMapInfo::createWithXML(text, datatest::fixturePath("tiled"), 2.f, error) != nullptr;
+    });
     // The unmodified texts load, so each failure above comes from its own change.
     std::string error;
     EXPECT_TRUE(TmxMapInfo::createWithXML(csvMap, datatest::fixturePath("tiled"), 2.f, &error)) << error;
