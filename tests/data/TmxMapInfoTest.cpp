@@ -17,11 +17,6 @@ namespace {
 
 const std::vector<uint32_t> kGround = {1, 2, 3, 4, 0, 5, 6, 1, 2147483650u, 0, 0, 4};
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::unique_ptr<TmxMapInfo> load(const std::string& fixture, std::string* error, float csf = 2.f) {
     return TmxMapInfo::create(datatest::fixturePath(fixture), csf, error);
 }
@@ -161,9 +156,9 @@ TEST(TmxMapInfo, StandardAttributesWinOverSameNamedProperties) {
 
 TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     datatest::TempDir root;
-    const std::string csv = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string csv = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
     root.write("data/Fossil/Fosil_stage_01.tmx", csv);
-    root.write("data/Fossil/extra.tsx", readText(datatest::fixturePath("tiled/extra.tsx")));
+    root.write("data/Fossil/extra.tsx", datatest::readText(datatest::fixturePath("tiled/extra.tsx")));
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string savedRoot = files->getAssetRoot();
     const auto savedPaths = files->getSearchPaths();
@@ -216,8 +211,8 @@ std::string gids(std::initializer_list<uint32_t> values, size_t repeat = 1) {
 }
 
 TEST(TmxMapInfo, BrokenMapsGiveAClearErrorAndNoMap) {
-    const std::string csvMap = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
-    const std::string zlibMap = readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
+    const std::string csvMap = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string zlibMap = datatest::readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
     const std::string zlibData = "eJxjZGBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd";
     const std::string csvData = "1,2,3,4,\n0,5,6,1,\n2147483650,0,0,4\n";
     // One million tiles worth of zeros squeezed into a few kilobytes: must not inflate past 48 bytes.
