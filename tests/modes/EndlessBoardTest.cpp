@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameManager.h"
+#include "board/ArrowSprite.h"
+#include "board/BallSprite.h"
+#include "board/TankSheet.h"
+#include "engine/Events.h"
+#include "engine/Label.h"
+#include "modes/support/EndlessFixture.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+class EndlessBoard : public EndlessFixture {};
+
+// The shot straight up from the slingshot (which stands at the middle of the board).
+engine::Vec2 straightUp() { return {187.5f, 600.f}; }
+
+TEST_F(EndlessBoard, SpawnsEighteenRowsAndTheSlingshotCluster) {
+    makeBoard();
+    const auto& eggs = board_->core().list().eggs();
+    ASSERT_EQ(eggs.size(), 9u * 9u + 9u * 8u);  // rows 15..32: nine odd rows of 9, nine even rows of 8
+    int lowest = 99, highest = 0;
+    for (const BoardEgg* egg : eggs) {
+        lowest = std::min(lowest, egg->row());
+        highest = std::max(highest, egg->row());
+        EXPECT_EQ(egg->getAddition() != 0.f, egg->row() % 2 == 0) << "row " << egg->row();
+        EXPECT_LT(egg->getBallColor(), 3);  // easy deals three colours
+        EXPECT_EQ(static_cast<const BallSprite*>(egg)->isVisible(), egg->row() <= 22) << "row " << egg->row();
+    }
+    EXPECT_EQ(lowest, 15);
+    EXPECT_EQ(highest, 32);
+    const std::pair<int, const char*> tagged[] = {{38, "Slingshot"}, {39, "BallSprite"}, {40, "rubber"},
+                                                  {41, "rubber"},    {42, "hand"},       {35, "steggy"},
+                                                  {34, "BallSprite"}, {36, "TankSheet"}, {31, "rope"},
+                                                  {2, "ArrowSprite"}, {46, "bottom"},   {1, "bg"}};
+    for (const auto& [tag, what] : tagged) {
+        engine::Node* node = board_->getChildByTag(tag);
+        ASSERT_NE(node, nullptr) << what;
+        EXPECT_EQ(node->getLocalZOrder(), tag) << what;
+    }
+    EXPECT_NE(dynamic_cast<TankSheet*>(board_->getChildByTag(36)), nullptr);
+    EXPECT_EQ(board_->getActiveBall()->getPosition(), board_->getRestPoint());
+    EXPECT_EQ(board_->getActiveBall()->getBallBonus(), 0);
+    EXPECT_EQ(board_->getNextBall()->getBallBonus(), 0);
+}
+
+TEST_F(EndlessBoard, NothingMovesBeforeTheFirstRelease) {
+    makeBoard();
+    const float y = board_->core().list().front()->eggPosition().y;
+    stepFrames(120);
+    EXPECT_FLOAT_EQ(board_->core().list().front()->eggPosition().y, y);
+    EXPECT_FALSE(board_->isStarted());
+}
+
+TEST_F(EndlessBoard, AShotThatBreaksAGroupOfThree) {
+    makeBoard();
+    std::vector<BallSprite*> wall = board_->loadPicture(21, {
+        "b b b b b b b b b",
+        " b b b r r b b b",
+    });
+    BallSprite* red1 = wall[12];
+    BallSprite* red2 = wall[13];
+    board_->getActiveBall()->setNewType(BallKind::Red);
+    clearAudio();
+    shootAt(straightUp());
+    EXPECT_EQ(countEffect("SE_Shot.mp3"), 1);
+    EXPECT_EQ(audio().currentTrack(), "BGM_Game.mp3");
+    BallSprite* shot = board_->getActiveBall();
+    ASSERT_GT(flyUntilLanded(), 0);
+    // It lands under the two reds (the wall has sunk meanwhile), which makes three.
+    EXPECT_FALSE(board_->core().list().contains(shot));
+    EXPECT_FALSE(board_->core().list().contains(red1));
+    EXPECT_FALSE(board_->core().list().contains(red2));
+    EXPECT_EQ(board_->core().list().size(), 17u - 2u + 76u);  // nine rows were added on top meanwhile
+    EXPECT_EQ(countEffect("SE_Button_1.mp3"), 1);
+    EXPECT_EQ(countEffect("SE_Explosion.mp3"), 1);
+    EXPECT_EQ(countEffect("SE_BreakEgg.mp3"), 3);
+    EXPECT_EQ(board_->scoreCounter().target(), 10);
+    auto* label = dynamic_cast<engine::Label*>(board_->getChildByTag(47));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "+10");
+    EXPECT_EQ(board_->combo().combo(), 1);
+    stepFrames(60);
+    EXPECT_EQ(board_->shown(), 10);
+    EXPECT_EQ(board_->getChildByTag(47), nullptr);  // the label has gone after 0.9 s
+}
+
+TEST_F(EndlessBoard, ReleaseDirections) {
+    makeBoard();
+    const engine::Vec2 pivot = board_->getPivot();
+    // Below the pivot the band is pulled: the egg flies from the touch towards the pivot.
+    const engine::Vec2 pulled(pivot.x + 30.f, pivot.y - 40.f);
+    touch(0, pulled);
+    touch(2, pulled);
+    BallSprite* shot = board_->getActiveBall();
+    const engine::Vec2 expected = (pivot - pulled).normalized();
+    EXPECT_NEAR(shot->getDirection().x, expected.x, 1e-5f);
+    EXPECT_NEAR(shot->getDirection().y, expected.y, 1e-5f);
+    EXPECT_EQ(shot->getLocalZOrder(), 5);
+}
+
+TEST_F(EndlessBoard, ASideReleaseIsRaisedAndFasterThanAStraightShot) {
+    makeBoard();
+    const engine::Vec2 side(0.f, board_->getPivot().y + 1.f);
+    touch(0, side);
+    touch(2, side);
+    BallSprite* shot = board_->getActiveBall();
+    EXPECT_FLOAT_EQ(shot->getDirection().y, 0.25f);  // raised, not normalised again
+    EXPECT_LT(shot->getDirection().x, -0.9f);
+    EXPECT_GT(shot->getDirection().length(), 1.f);
+    const float x = shot->getPositionX();
+    stepFrames(1);
+    EXPECT_GT(std::fabs(shot->getPositionX() - x), 0.9f * 1150.f / 60.f);
+}
+
+TEST_F(EndlessBoard, TouchesDuringAFlightAreIgnored) {
+    makeBoard();
+    shootAt(straightUp());
+    BallSprite* shot = board_->getActiveBall();
+    const engine::Vec2 direction = shot->getDirection();
+    shootAt({20.f, 600.f});
+    EXPECT_EQ(board_->getActiveBall(), shot);
+    EXPECT_EQ(shot->getDirection(), direction);
+}
+
+}  // namespace
