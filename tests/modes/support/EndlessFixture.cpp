@@ -8,6 +8,8 @@
 #include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "services/ServiceConfig.h"
@@ -45,6 +47,27 @@ engine::Vec2 TestGameLayer::cellCentre(int column, int row) const {
     const GridGeometry& g = core_.geometry();
     const float addition = row % 2 == 0 ? g.halfShift() : 0.f;
     return {g.columnX(column, addition), static_cast<float>(row) * g.rowPitch};
+}
+
+BallSprite* TestGameLayer::landActiveAt(BallColor kind, int column, int row) {
+    BallSprite* egg = activeBall_;
+    egg->setNewType(kind);
+    egg->setPosition(cellCentre(column, row));
+    egg->setAddition(row % 2 == 0 ? core_.geometry().halfShift() : 0.f);
+    egg->setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
+    snapActiveBall();
+    return egg;
+}
+
+void TestGameLayer::shiftWall(float dy) {
+    for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, dy));
+    core_.snapAllBallsToGrid();
+}
+
+float TestGameLayer::ropeTop() const { return rope_->getBoundingBox().getMaxY(); }
+
+bool TestGameLayer::touchesPaused() const {
+    return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(const_cast<TestGameLayer*>(this));
 }
 
 void EndlessFixture::addBoardFrames() {

@@ -20,11 +20,17 @@ public:
     // at its spawn height (row r at y = r × p). Returns the eggs in list order.
     std::vector<BallSprite*> loadPicture(int topRow, const std::vector<std::string>& picture);
     engine::Vec2 cellCentre(int column, int row) const;
+    // The egg in the slingshot becomes `kind` and lands in that cell (as if it had flown there).
+    BallSprite* landActiveAt(BallColor kind, int column, int row);
+    // Moves every wall egg by `dy` and re-indexes them.
+    void shiftWall(float dy);
+    float ropeTop() const;
     using GameLayer::shownScore;
     int shown() const { return shownScore(); }
     engine::Sprite* dinosaur() const { return dinosaur_; }
     engine::Sprite* badge() const { return badge_; }
     bool wallRising() const { return wallRising_; }
+    bool touchesPaused() const;
     void setWallRising(bool rising) { wallRising_ = rising; }
 };
 
