@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "app/GameManager.h"
+#include "board/BallSprite.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Label.h"
+#include "modes/FossilGameScene.h"
+#include "modes/GameLayer.h"
+#include "modes/GameScene.h"
+#include "modes/PuzzleGameScene.h"
+#include "modes/TimeTrialGameScene.h"
+#include "modes/support/EndlessFixture.h"
+#include "screens/EndingLayer.h"
+#include "screens/PauseLayer.h"
+
+namespace {
+
+class GameScenes : public EndlessFixture {
+protected:
+    GameScene* runGameScene() {
+        GameScene* game = GameScene::createSceneWithoutTitle();
+        director()->replaceScene(game);
+        stepFrames(2);
+        return game;
+    }
+    static std::string text(engine::Node* node) {
+        auto* label = dynamic_cast<engine::Label*>(node);
+        return label != nullptr ? label->getString() : "<none>";
+    }
+};
+
+TEST_F(GameScenes, TheEndlessSceneFramesItsBoardWithTheHud) {
+    GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Normal);
+    GameScene* game = runGameScene();
+    ASSERT_NE(game->getGameLayer(), nullptr);
+    EXPECT_EQ(game->getChildByTag(2), game->getGameLayer());
+    EXPECT_NE(game->getChildByTag(4), nullptr);
+    EXPECT_EQ(text(game->getChildByTag(5)), "0");
+    EXPECT_EQ(text(game->getChildByTag(6)), "Endless\nNormal");
+    EXPECT_TRUE(game->getGameLayer()->isScheduledUpdate());
+    EXPECT_EQ(game->getEndingLayer(), nullptr);
+}
+
+TEST_F(GameScenes, DifficultyNames) {
+    const std::pair<int, const char*> cases[] = {{0, "Easy"}, {1, "Normal"}, {2, "Hard"}, {5, "Easy"}, {-1, "Easy"}};
+    for (const auto& [difficulty, name] : cases) EXPECT_EQ(BoardScene::difficultyName(difficulty), name);
+    EXPECT_EQ(FossilGameScene::captionName(GameMode::Fossil, 0), "STRATEGIC");
+    EXPECT_EQ(FossilGameScene::captionName(GameMode::Fossil, 1), "PANIC");
+    EXPECT_EQ(FossilGameScene::captionName(GameMode::Fossil, 2), "PANIC");
+    EXPECT_EQ(FossilGameScene::captionName(GameMode::Puzzle, 2), "Hard");
+}
+
+TEST_F(GameScenes, TheTimeTrialClock) {
+    const std::pair<float, const char*> cases[] = {{0.f, "00:00"}, {59.9f, "00:59"}, {61.f, "01:01"}, {3600.f, "60:00"}};
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(TimeTrialGameScene::clockText(seconds), shown);
+}
+
+TEST_F(GameScenes, PuzzleMilestonesOnTheLastStageOfEachDifficulty) {
+    EXPECT_STREQ(PuzzleGameScene::milestoneEvent(0, 30), "Puzzle_Clear_Easy_Stage_30");
+    EXPECT_STREQ(PuzzleGameScene::milestoneEvent(1, 20), "Puzzle_Clear_Normal_Stage_20");
+    EXPECT_STREQ(PuzzleGameScene::milestoneEvent(2, 12), "Puzzle_Clear_Hard_Stage_12");
+    EXPECT_EQ(PuzzleGameScene::milestoneEvent(0, 20), nullptr);
+    EXPECT_EQ(PuzzleGameScene::milestoneEvent(2, 30), nullptr);
+}
+
+TEST_F(GameScenes, PausingFreezesTheBoardAndTheResumeEventThawsIt) {
+    GameScene* game = runGameScene();
+    GameLayer* board = game->getGameLayer();
+    game->pauseGame();
+    auto* overlay = dynamic_cast<PauseLayer*>(game->getChildByTag(10));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->isFromTitle());
+    EXPECT_TRUE(board->isPaused());
+    EXPECT_TRUE(board->getActiveBall()->isPaused());
+    EXPECT_TRUE(game->getChildByTag(4)->isPaused());
+    EXPECT_FALSE(overlay->isPaused());
+    stepFrames(20);
+    EXPECT_NEAR(overlay->getScale(), 1.5f, 1e-3f);
+    overlay->resumeTouched();
+    EXPECT_EQ(game->getChildByTag(10), nullptr);
+    EXPECT_FALSE(board->isPaused());
+    EXPECT_FALSE(board->getActiveBall()->isPaused());
+}
+
+TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
+    GameScene* game = runGameScene();
+    GameLayer* board = game->getGameLayer();
+    board->addScore(190);
+    stepFrames(4);  // the counter is under way, not there
+    ASSERT_LT(game->getScore(), 190);
+    board->onGameEnd();
+    EXPECT_EQ(game->getScore(), 190);
+    EXPECT_EQ(text(game->getChildByTag(5)), "190");
+    auto* ending = dynamic_cast<EndingLayer*>(game->getEndingLayer());
+    ASSERT_NE(ending, nullptr);
+    EXPECT_FALSE(ending->isCleared());
+    EXPECT_FLOAT_EQ(ending->getScale(), 1.5f);
+    EXPECT_EQ(game->getChildByTag(9), ending);
+    const auto submitted = logLines("submit score");
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_NE(submitted[0].find(" 190"), std::string::npos);
+    EXPECT_EQ(hostCalls("submitLeaderBoard").size(), 1u);
+}
+
+TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
+    GameManager::getInstance()->setGameMode(GameMode::Fossil);
+    FossilGameScene* fossil = FossilGameScene::createSceneWithoutTitle();
+    ASSERT_NE(fossil, nullptr);
+    EXPECT_EQ(text(fossil->getChildByTag(5)), "STRATEGIC\nRound: 1");
+    EXPECT_NE(fossil->getChildByTag(1), nullptr);  // its background
+    EXPECT_NE(fossil->getChildByTag(16), nullptr);
+    fossil->onGameEnd(false);
+    EXPECT_NE(dynamic_cast<EndingLayer*>(fossil->getChildByTag(20)), nullptr);
+
+    GameManager::getInstance()->setGameMode(GameMode::TimeTrial);
+    TimeTrialGameScene* trial = TimeTrialGameScene::createSceneWithoutTitle();
+    ASSERT_NE(trial, nullptr);
+    EXPECT_EQ(text(trial->getChildByTag(6)), "TimeTrial\nEasy");
+    trial->updateScore(61.5f);
+    EXPECT_EQ(text(trial->getChildByTag(5)), "01:01");
+    trial->updateRowToGo(12);
+    EXPECT_EQ(text(trial->getChildByTag(6)), "Rows\nTo Go\n12");
+    trial->onGameEnd();
+    auto* cleared = dynamic_cast<EndingLayer*>(trial->getChildByTag(9));
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_TRUE(cleared->isCleared());
+
+    GameManager::getInstance()->setGameMode(GameMode::Puzzle);
+    PuzzleGameScene* puzzle = PuzzleGameScene::createSceneWithoutTitle();
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(text(puzzle->getChildByTag(5)), "Easy\nRound: 1");
+    puzzle->updateScore(42);
+    EXPECT_EQ(text(puzzle->getChildByTag(17)), "42");
+}
+
+}  // namespace
