@@ -99,11 +99,7 @@ TEST(SpriteFrameList, Formats0And1AndListsWithoutMetadata) {
 TEST(SpriteFrameList, MalformedListsGiveAReasonAndNothing) {
     const std::string meta2 = "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>";
     const std::string good = format2Frame("ok.png", "{{0,0},{4,4}}", "{4,4}");
-    struct Case {
-        const char* label;
-        std::string text;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"not XML", "{{0,0},{4,4}}", "XML"},
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "frames"},
         {"root is an array", "<plist><array/></plist>", "root"},
@@ -123,13 +119,9 @@ TEST(SpriteFrameList, MalformedListsGiveAReasonAndNothing) {
                                          "<key>aliases</key><string>g.png</string></dict>",
                                          "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>"),
          "aliases"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        EXPECT_FALSE(engine::parseSpriteFrameList(c.text, "list.plist", &error));
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+    }, [](const std::string& text, std::string* error) {
+        return engine::parseSpriteFrameList(text, "list.plist", error).has_value();
+    });
 }
 
 TEST(SpriteFrameList, GeometryTextParsers) {

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "LogCapture.h"
+#include "LookupCases.h"
 #include "SoundFiles.h"
 #include "engine/JavaHost.h"
 #include "engine/JniHost.h"
@@ -105,13 +106,7 @@ protected:
 };
 
 TEST_F(JniHostTest, LooksUpByClassNameAndSignature) {
-    struct Case {
-        const char* className;
-        const char* method;
-        const char* signature;
-        bool found;
-    };
-    const Case cases[] = {
+    const platform_test::LookupCase cases[] = {
         {kHostClass, "GetBannerHeight", "()F", true},
         {"org.example.pellomar.TestHost", "GetBannerHeight", "()F", true},  // dotted names work too
         {kHostClass, "GetBannerHeight", "()Z", false},
@@ -120,13 +115,9 @@ TEST_F(JniHostTest, LooksUpByClassNameAndSignature) {
         {kHostClass, "NoSuchMethod", "()V", false},
         {"org/example/pellomar/NoSuchClass", "GetBannerHeight", "()F", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.className) + "." + c.method + c.signature);
-        HostMethodInfo t;
-        EXPECT_EQ(JavaHost::getStaticMethodInfo(t, c.className, c.method, c.signature), c.found);
+    platform_test::expectLookups(cases, [this] {
         EXPECT_FALSE(env_->ExceptionCheck()) << "a failed look-up leaves no exception behind";
-        JavaHost::releaseMethodInfo(t);
-    }
+    });
 }
 
 TEST_F(JniHostTest, CallsCarryArgumentsAndResults) {
