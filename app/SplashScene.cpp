@@ -96,16 +96,19 @@ void SplashScene::onEnter() {
     engine::FileUtils::getInstance()->setSearchPaths(searchPaths());
     toLoad_ = static_cast<int>(sheetTextures().size());
 
-    for (const std::string& sheet : sheetTextures()) {
-        // The pending load keeps the scene alive until it has called back.
-        engine::RefPtr<SplashScene> self(this);
-        engine::TextureCache::getInstance()->addImageAsync(
-            sheet, [self, sheet](engine::Texture2D* texture) { self->loadingCallBack(texture, sheet); });
-    }
+    for (const std::string& sheet : sheetTextures()) loadSheet(sheet);
 
     SoundManager::getInstance()->preloadSoundsEffect(preloadedEffects());
     SoundManager::getInstance()->preloadMusic(preloadedMusic());
     SystemHelper::FireBaseManager::getInstance();
+}
+
+void SplashScene::loadSheet(const std::string& textureName) {
+    // The pending load keeps the scene alive until it has called back.
+    engine::RefPtr<SplashScene> self(this);
+    engine::TextureCache::getInstance()->addImageAsync(textureName, [self, textureName](engine::Texture2D* texture) {
+        self->loadingCallBack(texture, textureName);
+    });
 }
 
 void SplashScene::loadingCallBack(engine::Texture2D*, const std::string& fileName) {

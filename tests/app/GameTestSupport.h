@@ -21,6 +21,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Scene.h"
 
 namespace gametest {
 
@@ -125,6 +126,16 @@ protected:
     std::time_t now() const { return now_; }
 
     const std::string& folder() const { return folder_.path(); }
+
+    // Runs `scene` as the first scene and its first frame (dt = 0): every later frame lasts 1/60 s.
+    void runFirstScene(engine::Scene* scene) {
+        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->mainLoop();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop();
+    }
+    engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
 
     LogLines log_;
 
