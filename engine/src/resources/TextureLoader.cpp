@@ -122,7 +122,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
             texture = Texture2D::create(result.path, result.width, result.height, std::move(result.pixels));
             cache->impl_->textures[result.file] = texture;
         }
-        if (!texture) log("engine", "missing or unreadable image: %s", result.file.c_str());
+        if (!texture) logMissingImage(result.file);
         if (callback) callback(texture);
     });
 }
