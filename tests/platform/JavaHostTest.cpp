@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LogCapture.h"
+#include "LookupCases.h"
 #include "engine/HostRegistry.h"
 #include "engine/JavaHost.h"
 #include "host/JniSignature.h"
@@ -77,13 +78,7 @@ TEST(JniSignatureTest, ParsesTheTypesHostCallsCarry) {
 TEST_F(JavaHostTest, LookUpFindsOnlyTheExactClassMethodAndSignature) {
     registry_->add(kActivity, "GetBannerHeight", "()F", [](const auto&) { return HostResult{50.0f}; });
     registry_->add(kActivity, "LogFireBaseEvent", "(Ljava/lang/String;)V", [](const auto&) { return HostResult{}; });
-    struct Case {
-        const char* className;
-        const char* method;
-        const char* signature;
-        bool found;
-    };
-    const Case cases[] = {
+    const platform_test::LookupCase cases[] = {
         {kActivity, "GetBannerHeight", "()F", true},
         {kActivity, "LogFireBaseEvent", "(Ljava/lang/String;)V", true},
         {kActivity, "GetBannerHeight", "()Z", false},                 // wrong signature
@@ -94,13 +89,7 @@ TEST_F(JavaHostTest, LookUpFindsOnlyTheExactClassMethodAndSignature) {
         {kActivity, "GetBannerHeight", "(", false},                   // malformed
     };
     LogCapture quiet;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + c.signature);
-        HostMethodInfo info;
-        EXPECT_EQ(JavaHost::getStaticMethodInfo(info, c.className, c.method, c.signature), c.found);
-        EXPECT_EQ(info.methodRef != nullptr, c.found);
-        JavaHost::releaseMethodInfo(info);
-    }
+    platform_test::expectLookups(cases);
     EXPECT_TRUE(registry_->calls().empty()) << "a look-up is not a call";
 }
 

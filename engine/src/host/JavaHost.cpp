@@ -1,6 +1,7 @@
 #include "engine/JavaHost.h"
 
 #include <deque>
+#include <iterator>
 #include <mutex>
 
 #include "engine/HostRegistry.h"
@@ -47,7 +48,9 @@ bool callable(const HostMethodInfo& info, char form, const std::vector<HostArg>&
 }  // namespace
 
 char hostArgType(const HostArg& arg) {
+    // In the order of HostArg's alternatives.
     static constexpr char kLetters[] = {'L', 'I', 'J', 'Z', 'F'};
+    static_assert(std::size(kLetters) == std::variant_size_v<HostArg>);
     return kLetters[arg.index()];
 }
 
