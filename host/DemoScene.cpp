@@ -1,14 +1,21 @@
 #include "host/DemoScene.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/HostRegistry.h"
+#include "engine/JavaHost.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 
@@ -18,6 +25,10 @@ namespace {
 
 constexpr const char* kTitleFont = "fonts/PoetsenOne-Regular.ttf";
 constexpr const char* kButtonSound = "SE_Button.mp3";
+constexpr const char* kTapsKey = "demo taps";
+constexpr const char* kDemoHostClass = "org/pellomar/DemoHost";
+constexpr const char* kSiteAddress = "https://example.com/pellomar";
+constexpr int kCounterTag = 21, kRollTag = 22;
 
 struct Square {
     int tag;
@@ -73,24 +84,60 @@ void addLabels(engine::Scene* scene, engine::Size visible) {
         title->setPosition(visible.width * 0.5f, visible.height * 0.85f);
         scene->addChild(title, 2, 20);
     }
-    if (engine::Label* counter = engine::Label::createWithTTF("taps: 0", kTitleFont, 18)) {
+    const int taps = engine::KeyValueStore::getInstance()->getIntegerForKey(kTapsKey, 0);
+    if (engine::Label* counter = engine::Label::createWithTTF("taps: " + std::to_string(taps), kTitleFont, 18)) {
         counter->setAnchorPoint({0.5f, 0.5f});
         counter->setPosition(visible.width * 0.5f, 230.f);
-        scene->addChild(counter, 2, 21);
+        scene->addChild(counter, 2, kCounterTag);
     }
+    if (engine::Label* roll = engine::Label::createWithTTF("roll: -", kTitleFont, 14)) {
+        roll->setAnchorPoint({0.5f, 0.5f});
+        roll->setPosition(visible.width * 0.5f, 40.f);
+        scene->addChild(roll, 2, kRollTag);
+    }
+}
+
+void setLabel(engine::Scene* scene, int tag, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(scene->getChildByTag(tag))) label->setString(text);
+}
+
+// Custom events a script can send: one draws from the random generator, one opens an address, one calls
+// the host.
+void listenForDemoEvents(engine::Scene* scene) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_roll",
+                                            [scene](engine::EventCustom*) {
+                                                setLabel(scene, kRollTag, "roll: " + std::to_string(std::rand() % 1000));
+                                            }),
+        scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_open_site",
+                                            [](engine::EventCustom*) { engine::Platform::openURL(kSiteAddress); }),
+        scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_vibrate",
+                                            [](engine::EventCustom*) {
+                                                engine::HostMethodInfo info;
+                                                if (engine::JavaHost::getStaticMethodInfo(info, kDemoHostClass,
+                                                                                          "vibrate", "(I)V")) {
+                                                    engine::JavaHost::callStaticVoidMethod(info, int32_t{50});
+                                                    engine::JavaHost::releaseMethodInfo(info);
+                                                }
+                                            }),
+        scene);
 }
 
 void addButton(engine::Scene* scene) {
     engine::Sprite* normal = colouredSquare({240, 170, 40}, 80.f);
     engine::Sprite* pressed = colouredSquare({150, 100, 20}, 80.f);
     if (!normal || !pressed) return;
-    auto taps = std::make_shared<int>(0);
-    engine::MenuItemSprite* button = engine::MenuItemSprite::create(normal, pressed, [scene, taps](engine::Ref*) {
+    engine::MenuItemSprite* button = engine::MenuItemSprite::create(normal, pressed, [scene](engine::Ref*) {
         engine::AudioEngine::playEffect(kButtonSound);
-        ++*taps;
-        if (auto* counter = dynamic_cast<engine::Label*>(scene->getChildByTag(21))) {
-            counter->setString("taps: " + std::to_string(*taps));
-        }
+        engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+        const int taps = store->getIntegerForKey(kTapsKey, 0) + 1;
+        store->setIntegerForKey(kTapsKey, taps);
+        setLabel(scene, kCounterTag, "taps: " + std::to_string(taps));
     });
     if (!button) return;
     button->setTag(31);
@@ -112,7 +159,12 @@ engine::Scene* createDemoScene() {
     addSquares(scene);
     addLabels(scene, visible);
     addButton(scene);
+    listenForDemoEvents(scene);
     return scene;
+}
+
+void registerDemoHostMethods(engine::HostRegistry& registry) {
+    registry.add(kDemoHostClass, "vibrate", "(I)V", [](const std::vector<engine::HostArg>&) { return engine::HostResult{}; });
 }
 
 }  // namespace host

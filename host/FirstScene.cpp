@@ -12,10 +12,11 @@ constexpr float kDesignWidth = 375.f, kDesignHeight = 667.f;
 constexpr float kPictureScale = 2.f;  // pictures are drawn at twice the design resolution
 }  // namespace
 
-bool startFirstScene(Runtime&) {
+bool startFirstScene(Runtime& runtime) {
     engine::Director* director = engine::Director::getInstance();
     director->setContentScaleFactor(kPictureScale);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedWidth);
+    registerDemoHostMethods(runtime.hostRegistry());
     engine::Scene* scene = createDemoScene();
     if (!scene) {
         engine::log("main", "the demo scene could not be built");
