@@ -32,6 +32,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     bool isOffscreen() const;
+    // The SDL window id (0 offscreen), for code that posts events to this window.
+    uint32_t windowId() const;
     // The frame in pixels (the drawable size of a window, which may differ from its size on a high-density
     // screen).
     Size getFrameSize() const;

@@ -113,6 +113,8 @@ std::unique_ptr<Window> Window::offscreen(int width, int height) {
 
 bool Window::isOffscreen() const { return impl_->window == nullptr; }
 
+uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
 Size Window::getFrameSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
