@@ -30,7 +30,9 @@ for wav in "$work"/raw/*.wav; do
   name=$(basename "$wav" .wav)
   if [[ "$name" == BGM_* ]]; then target=-20; rate=96; else target=-16; rate=64; fi
   gain=$(awk -v t="$target" -v r="$(rms_db "$wav")" 'BEGIN {printf "%.2f", t - r}')
-  sox -D "$wav" "$work/$name.level.wav" gain -l "$gain"
+  # A limiter only where the level goes up, so peaks never clip.
+  if awk -v g="$gain" 'BEGIN {exit !(g > 0)}'; then limit=-l; else limit=; fi
+  sox -D "$wav" "$work/$name.level.wav" gain $limit "$gain"
   lame --quiet --noreplaygain -q 2 -m m -b "$rate" "$work/$name.level.wav" "$out/$name.mp3"
 done
 echo "sounds: $(ls "$out"/*.mp3 | wc -l) files in $out"

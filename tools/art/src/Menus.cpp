@@ -9,7 +9,8 @@ namespace art {
 namespace {
 
 const Rgb kInk = hex(0x2a1a0e);
-constexpr int kButtonW = 600, kButtonH = 136, kIconW = 140;  // icon area = btn_size.png
+// Icon area = btn_size.png; at the menus' 1.15 scale the button stays within 308 pt and its text area is 225 pt.
+constexpr int kButtonW = 534, kButtonH = 136, kIconW = 140;
 
 void paintTitleBackground(cairo_t* cr, int w, int h) {
     // Top-aligned: a warm morning sky with a volcano far away; the buttons sit over the middle.
