@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/StartOptions.h"
+
 namespace engine {
 class HostRegistry;
 }
@@ -30,4 +32,9 @@ public:
     // The folder holding the leaderboard files, and the file of one leaderboard (one submitted score a line).
     static std::string leaderboardFolder(const DesktopHostOptions& options);
     static std::string leaderboardFile(const DesktopHostOptions& options, const std::string& board);
+
+    // The desktop program's hand-over to the game: registers the host methods, then starts the game the way
+    // the phone does (the director's frame size must already be the screen's). False when no scene could run.
+    static bool startGame(engine::HostRegistry& registry, const DesktopHostOptions& options,
+                          const StartOptions& start);
 };
