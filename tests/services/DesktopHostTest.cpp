@@ -1,0 +1,156 @@
+// The desktop host behind the bridge: what each host method does on a machine without a phone's services.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/GameTestSupport.h"
+#include "app/RKMachine.h"
+#include "host/DesktopHost.h"
+#include "services/FireBaseManager.h"
+#include "services/NativeBridge.h"
+#include "services/ServiceConfig.h"
+#include "services/SocialManager.h"
+#include "services/Vibrator.h"
+
+namespace {
+
+using gametest::GameTest;
+
+DesktopHostOptions fakingAds() {
+    DesktopHostOptions options;
+    options.fakeAds = true;
+    return options;
+}
+
+DesktopHostOptions reportingBanner(float height) {
+    DesktopHostOptions options;
+    options.bannerHeight = height;
+    return options;
+}
+
+DesktopHostOptions keepingDataIn(const std::string& folder) {
+    DesktopHostOptions options;
+    options.dataDir = folder;
+    return options;
+}
+
+class DesktopHostTest : public GameTest {
+protected:
+    void install(DesktopHostOptions options = {}) {
+        options_ = std::move(options);
+        DesktopHost::registerMethods(host(), options_);
+    }
+    std::string fileText(const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    DesktopHostOptions options_;
+};
+
+TEST_F(DesktopHostTest, EveryBridgeMethodIsThere) {
+    install();
+    const std::string activity = ServiceConfig::kHostActivityClass;
+    const std::pair<const char*, const char*> methods[] = {
+        {"LogFireBaseEvent", "(Ljava/lang/String;)V"}, {"vibrateSuperLight", "()V"}, {"vibrateLight", "()V"},
+        {"vibrateLightLong", "()V"}, {"vibrateNormal", "()V"}, {"startRecord", "()V"}, {"signInGameService", "()V"},
+        {"IsSigninGameService", "()Z"}, {"submitLeaderBoard", "(Ljava/lang/String;I)V"}, {"ShowLeaderBoard", "()V"},
+        {"showAdmobInter", "()Z"}, {"GetBannerHeight", "()F"}, {"showUnityVideo", "()Z"},
+        {"showRewardUnityVideo", "()Z"}, {"showVungleVideo", "()Z"}, {"showVungleReward", "()Z"},
+        {"showApplovinVideo", "()Z"}, {"showApplovinRewardVideo", "()Z"},
+    };
+    for (const auto& [name, signature] : methods) EXPECT_TRUE(host().has(activity, name, signature)) << name;
+}
+
+TEST_F(DesktopHostTest, AdsAreNeverShownUnlessFaked) {
+    install();
+    EXPECT_FALSE(showFullScreenAds());
+    EXPECT_FALSE(showNormalVideoAds());
+    EXPECT_FALSE(showAppLovinReward());
+    EXPECT_EQ(log_.countContaining("ad shown"), 0u);
+
+    install(fakingAds());
+    EXPECT_TRUE(showFullScreenAds());
+    EXPECT_TRUE(showVungleRewardVideoAds());
+    EXPECT_EQ(log_.countExact("ad shown: showAdmobInter"), 1u);
+    EXPECT_EQ(log_.countExact("ad shown: showVungleReward"), 1u);
+}
+
+TEST_F(DesktopHostTest, FakedAdsResetThePacingClock) {
+    install(fakingAds());
+    struct FreshAds : SystemHelper::FireBaseManager {} ads;
+    advanceClock(49);
+    ads.ShowTitleAds();
+    EXPECT_EQ(ads.getLastAdTime(), now());
+    EXPECT_EQ(log_.countExact("analytics event Ads_Ending_Show_Admob"), 1u);
+}
+
+TEST_F(DesktopHostTest, BannerHeightIsASetting) {
+    engine::Director::getInstance()->setFrameSize(750, 1334);
+    install();
+    EXPECT_FLOAT_EQ(getBannerAdsHeight(), 50.f);
+    EXPECT_NEAR(RKMachine::getAdHeight(), 71.5f, 1e-3);
+    install(reportingBanner(90.f));
+    EXPECT_FLOAT_EQ(getBannerAdsHeight(), 90.f);
+    EXPECT_NEAR(RKMachine::getAdHeight(), 128.7f, 1e-3);
+}
+
+TEST_F(DesktopHostTest, LeaderboardSubmissionsAreKeptPerLeaderboard) {
+    install(keepingDataIn(folder()));
+    SystemHelper::SocialManager::submitScoreToGameService("Brisquet_Fossil_Panic", 1200.7f);
+    SystemHelper::SocialManager::submitScoreToGameService("Brisquet_Fossil_Panic", 800.f);
+    SystemHelper::SocialManager::submitScoreToGameService("CgkIu7PQ6pAfEAIQAQ", 55.f);
+    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "Brisquet_Fossil_Panic")), "1200\n800\n");
+    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "CgkIu7PQ6pAfEAIQAQ")), "55\n");
+    EXPECT_EQ(std::filesystem::path(DesktopHost::leaderboardFolder(options_)).parent_path().string(), folder());
+
+    log_.clear();
+    SystemHelper::SocialManager::showLeaderBoardService();
+    EXPECT_EQ(log_.countExact("leaderboard Brisquet_Fossil_Panic: best 1200"), 1u);
+    EXPECT_EQ(log_.countExact("leaderboard CgkIu7PQ6pAfEAIQAQ: best 55"), 1u);
+}
+
+TEST_F(DesktopHostTest, LeaderboardNamesCannotLeaveTheirFolder) {
+    install(keepingDataIn(folder()));
+    submitScoreToGameCenter("../../escape", 3.f);
+    const std::string file = DesktopHost::leaderboardFile(options_, "../../escape");
+    EXPECT_EQ(std::filesystem::path(file).parent_path().string(), DesktopHost::leaderboardFolder(options_));
+    EXPECT_EQ(fileText(file), "3\n");
+}
+
+TEST_F(DesktopHostTest, LeaderboardsAreEmptyAtFirst) {
+    install(keepingDataIn(folder()));
+    showLeaderBoard();
+    EXPECT_EQ(log_.countExact("the leaderboards are empty"), 1u);
+}
+
+TEST_F(DesktopHostTest, VibrationsAreLoggedAndTheLongOneShakes) {
+    int shakes = 0;
+    DesktopHostOptions options;
+    options.onLongVibration = [&] { ++shakes; };
+    install(options);
+    SystemHelper::Vibrator::makeVibrateSuperLight();
+    SystemHelper::Vibrator::makeVibrateLongLight();
+    SystemHelper::Vibrator::makeVibrateNormal();
+    EXPECT_EQ(log_.countExact("vibration: vibrateSuperLight"), 1u);
+    EXPECT_EQ(log_.countExact("vibration: vibrateLightLong"), 1u);
+    EXPECT_EQ(log_.countExact("vibration: vibrateNormal"), 1u);
+    EXPECT_EQ(shakes, 1);
+}
+
+TEST_F(DesktopHostTest, SignInIsRemembered) {
+    install();
+    EXPECT_FALSE(isSigninGameCenter());
+    signInGameCenter();
+    EXPECT_TRUE(isSigninGameCenter());
+}
+
+TEST_F(DesktopHostTest, StartingTheGameRunsTheSplash) {
+    engine::Director::getInstance()->setFrameSize(750, 1334);
+    ASSERT_TRUE(DesktopHost::startGame(host(), {}, StartOptions{}));
+    EXPECT_STREQ(runningScene()->getClassName(), "SplashScene");
+    EXPECT_TRUE(host().has(ServiceConfig::kHostActivityClass, "GetBannerHeight", "()F"));
+    frames(1);
+}
+
+}  // namespace
