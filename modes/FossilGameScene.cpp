@@ -24,6 +24,7 @@ std::string FossilGameScene::captionName(GameMode mode, int difficulty) {
 
 bool FossilGameScene::init(BoardLayer* board) {
     if (!engine::Scene::init()) return false;
+    setName("FossilGameScene");
     score_ = 0;
     HudStyle style;
     style.backgroundTag = 1;

@@ -11,6 +11,7 @@ GameScene* GameScene::createSceneWithoutTitle() { return engine::createRef<GameS
 
 bool GameScene::init() {
     if (!engine::Scene::init()) return false;
+    setName("GameScene");
     score_ = 0;
     GameLayer* board = GameLayer::create();
     const int difficulty = toInt(GameManager::getInstance()->getCurrentDifficulty());

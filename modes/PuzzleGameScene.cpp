@@ -31,6 +31,7 @@ PuzzleGameScene* PuzzleGameScene::createWithBoard(BoardLayer* board) { return en
 
 bool PuzzleGameScene::init(BoardLayer* board) {
     if (!engine::Scene::init()) return false;
+    setName("PuzzleGameScene");
     score_ = 0;
     HudStyle style;
     style.backgroundTag = 1;

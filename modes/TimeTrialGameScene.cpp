@@ -19,6 +19,7 @@ TimeTrialGameScene* TimeTrialGameScene::createWithBoard(BoardLayer* board) {
 
 bool TimeTrialGameScene::init(BoardLayer* board) {
     if (!engine::Scene::init()) return false;
+    setName("TimeTrialGameScene");
     score_ = 0.f;
     HudStyle style;
     style.scoreOffset = 0.13f;

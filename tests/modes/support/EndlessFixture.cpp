@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 #include <cstdlib>
 
 #include "app/GameManager.h"
@@ -11,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "services/ServiceConfig.h"
 #include "support/BoardFixture.h"
@@ -111,7 +114,8 @@ void EndlessFixture::addBoardFrames() {
 
 void EndlessFixture::useTestFonts() {
     // The game's font names, all drawn with the system's DejaVu Sans.
-    const std::string root = std::string(PELLOMAR_BINARY_DIR) + "/test-assets/modes";
+    // Per process: tests run in parallel processes, each writes its own table and store.
+    const std::string root = std::string(PELLOMAR_BINARY_DIR) + "/test-assets/modes-" + std::to_string(::getpid());
     std::filesystem::create_directories(root + "/fonts");
     std::ofstream aliases(root + "/fonts/aliases.txt");
     for (const char* name : {"CarterOne.ttf", "Oingo.ttf", "iCiel Brush Up.ttf", "PoetsenOne-Regular.ttf"}) {
@@ -119,6 +123,12 @@ void EndlessFixture::useTestFonts() {
     }
     aliases.close();
     engine::FileUtils::getInstance()->setAssetRoot(root);
+    // A store of its own, fresh for each test.
+    const std::string store = root + "/store";
+    std::filesystem::remove_all(store);
+    std::filesystem::create_directories(store);
+    engine::FileUtils::getInstance()->setWritablePath(store);
+    engine::KeyValueStore::resetInstance();
 }
 
 void EndlessFixture::SetUp() {
@@ -152,6 +162,8 @@ void EndlessFixture::TearDown() {
     board_ = nullptr;
     test::HeadlessTestBase::TearDown();
     engine::JavaHost::setBackend(nullptr);
+    engine::KeyValueStore::resetInstance();
+    std::filesystem::remove_all(engine::FileUtils::getInstance()->getAssetRoot());
     engine::removeLogSink(logSink_);
     engine::setLogToStderr(true);
 }

@@ -1,0 +1,15 @@
+#pragma once
+// Which modes have their board built, and the game scene of a mode (what the scene flow starts).
+
+#include "app/GameTypes.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace GameBoards {
+// The endless board is built; the other three scenes stand without their boards for now.
+bool isBuilt(GameMode mode);
+// createSceneWithoutTitle of the mode's scene; null when it cannot be built.
+engine::Scene* createGameScene(GameMode mode);
+}  // namespace GameBoards
