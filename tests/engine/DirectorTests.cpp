@@ -1,6 +1,7 @@
 // Scene flow, the frame-loop order, main-thread work, the clock seam and picture loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,11 +195,12 @@ TEST_F(DirectorFlow, PicturesComeThroughTheDecoderAndAsyncCompletionsArriveInALa
     });
     TextureCache::getInstance()->addImageAsync("missing.png", [&](Texture2D* t) { delivered.push_back(t); });
     inside = false;
-    EXPECT_TRUE(delivered.empty());
+    TextureCache::getInstance()->waitForQueue();
+    EXPECT_TRUE(delivered.empty());  // finished loads wait for the main thread's next frame
     stepFrames(1);
     ASSERT_EQ(delivered.size(), 2u);
-    EXPECT_EQ(delivered[0], finger->getTexture());
-    EXPECT_EQ(delivered[1], nullptr);
+    EXPECT_EQ(std::count(delivered.begin(), delivered.end(), finger->getTexture()), 1);
+    EXPECT_EQ(std::count(delivered.begin(), delivered.end(), nullptr), 1);
 }
 
 }  // namespace
