@@ -241,6 +241,35 @@ TEST_F(TextureAndFrameListTest, AsyncLoadsCompleteOncePerRequestInALaterFrame) {
     EXPECT_EQ(results["b.png"].size(), 2u);
 }
 
+TEST_F(TextureAndFrameListTest, FrameListsAddedInAsyncCompletionsAreReadAhead) {
+    assets.write("sheet.plist", format2List("sheet.png"));
+    enginetest::savePng(enginetest::surfaceFromRows({"RG"}, kPalette), assets.path("other.png"));
+    assets.write("other.plist", "<plist><dict><key>frames</key>");  // malformed
+    int completions = 0;
+    for (const char* name : {"sheet", "other"}) {
+        std::string base = name;
+        TextureCache::getInstance()->addImageAsync(base + ".png", [&, base](Texture2D* texture) {
+            frames().addSpriteFramesWithFile(base + ".plist", texture);
+            ++completions;
+        });
+    }
+    TextureCache::getInstance()->waitForQueue();
+    stepFrames(1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(frames().size(), 2u);
+    ASSERT_NE(frames().getSpriteFrameByName("arrow_turned.png"), nullptr);
+    EXPECT_EQ(frames().getSpriteFrameByName("arrow_turned.png")->getTexture(),
+              TextureCache::getInstance()->getTextureForKey("sheet.png"));
+    EXPECT_EQ(log.count("other.plist"), 1u);  // the bad list is still reported, once
+
+    // Read ahead lists are used once: a later change on disk is seen.
+    frames().removeSpriteFrames();
+    assets.write("sheet.plist", kFormat3List);
+    frames().addSpriteFramesWithFile("sheet.plist", TextureCache::getInstance()->getTextureForKey("sheet.png"));
+    EXPECT_NE(frames().getSpriteFrameByName("egg_red.png"), nullptr);
+    EXPECT_EQ(frames().getSpriteFrameByName("arrow.png"), nullptr);
+}
+
 TEST_F(TextureAndFrameListTest, RemovingUnusedTexturesKeepsWhatSpritesAndFramesUse) {
     enginetest::savePng(enginetest::surfaceFromRows({"RG"}, kPalette), assets.path("plain.png"));
     enginetest::savePng(enginetest::surfaceFromRows({"BB"}, kPalette), assets.path("unused.png"));

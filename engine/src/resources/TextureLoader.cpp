@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
+#include "resources/FrameListPrefetch.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureCacheImpl.h"
 
@@ -35,11 +36,21 @@ public:
         return loader;
     }
 
-    // `onMainThread` gets the result in a later frame.
-    void enqueue(std::string file, DecodedHandler onMainThread) {
+    // Decodes `file`; `onMainThread` gets the result in a later frame.
+    void enqueueDecode(std::string file, DecodedHandler onMainThread) {
+        enqueue([file = std::move(file), handler = std::move(onMainThread)]() mutable {
+            auto result = std::make_shared<Decoded>();
+            result->file = file;
+            result->path = resolveImagePath(file);
+            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
+            Director::getInstance()->runOnMainThread([result, handler = std::move(handler)] { handler(*result); });
+        });
+    }
+
+    void enqueue(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         startWorkersLocked();
-        queue_.push_back({std::move(file), std::move(onMainThread)});
+        queue_.push_back(std::move(job));
         wake_.notify_one();
     }
 
@@ -58,35 +69,26 @@ public:
     }
 
 private:
-    struct Request {
-        std::string file;
-        DecodedHandler onMainThread;
-    };
-
     void startWorkersLocked() {
         if (!workers_.empty()) return;
-        // Sheets arrive a few at a time at start-up; one thread each keeps the splash short.
-        unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        // Sheets arrive a few at a time at start-up, each with its frame list: one thread for each keeps
+        // the splash short.
+        unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
         for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { run(); });
     }
 
     void run() {
         for (;;) {
-            Request request;
+            std::function<void()> job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
                 if (stopping_) return;
-                request = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
                 ++busy_;
             }
-            auto result = std::make_shared<Decoded>();
-            result->file = request.file;
-            result->path = resolveImagePath(request.file);
-            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
-            Director::getInstance()->runOnMainThread(
-                [result, handler = std::move(request.onMainThread)] { handler(*result); });
+            job();
             {
                 std::lock_guard lock(mutex_);
                 --busy_;
@@ -97,7 +99,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Request> queue_;
+    std::deque<std::function<void()>> queue_;
     std::vector<std::thread> workers_;
     int busy_ = 0;
     bool stopping_ = false;
@@ -114,7 +116,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
         });
         return;
     }
-    Loader::shared().enqueue(file, [callback = std::move(callback)](Decoded& result) {
+    Loader::shared().enqueueDecode(file, [callback = std::move(callback)](Decoded& result) {
         TextureCache* cache = TextureCache::getInstance();
         // Another request (or a synchronous load) may have cached the file meanwhile: one texture per name.
         Texture2D* texture = cache->getTextureForKey(result.file);
@@ -125,6 +127,8 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
         if (!texture) logMissingImage(result.file);
         if (callback) callback(texture);
     });
+    // A sheet's frame list is usually added in the completion: read it meanwhile on another thread.
+    Loader::shared().enqueue([list = frameListNameFor(file)] { prefetchFrameList(list); });
 }
 
 void TextureCache::waitForQueue() { Loader::shared().waitUntilIdle(); }
