@@ -67,19 +67,24 @@ void writeFrameList(const std::string& path, const std::string& sheet) {
         << sheet << ".png</string><key>size</key><string>{2048,2048}</string></dict></dict></plist>\n";
 }
 
-std::string makeAssets() {
-    char pattern[] = "/tmp/pellomar-bench-XXXXXX";
-    std::string root = mkdtemp(pattern);
-    int seed = 0;
-    for (const char* sheet : kSheets) {
-        drawSheet(root + "/" + sheet + ".png", seed++);
-        writeFrameList(root + "/" + sheet + ".plist", sheet);
+// The generated sheets, removed when the program ends.
+struct BenchAssets {
+    BenchAssets() {
+        char pattern[] = "/tmp/pellomar-bench-XXXXXX";
+        root = mkdtemp(pattern);
+        int seed = 0;
+        for (const char* sheet : kSheets) {
+            drawSheet(root + "/" + sheet + ".png", seed++);
+            writeFrameList(root + "/" + sheet + ".plist", sheet);
+        }
     }
-    return root;
-}
+    ~BenchAssets() { std::filesystem::remove_all(root); }
+    std::string root;
+};
 
 void BM_LoadThreeSheetsAsync(benchmark::State& state) {
-    static const std::string root = makeAssets();
+    static const BenchAssets assets;
+    const std::string& root = assets.root;
     engine::setLogToStderr(false);
     engine::FileUtils::getInstance()->setAssetRoot(root);
     engine::Director::reset();
