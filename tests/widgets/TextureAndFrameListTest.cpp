@@ -7,6 +7,7 @@
 
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "resources/AsyncTextureControl.h"
 #include "widgets/EngineTestSupport.h"
 
 using namespace engine;
@@ -239,6 +240,30 @@ TEST_F(TextureAndFrameListTest, AsyncLoadsCompleteOncePerRequestInALaterFrame) {
     EXPECT_TRUE(answered);
     stepFrames(3);
     EXPECT_EQ(results["b.png"].size(), 2u);
+}
+
+TEST_F(TextureAndFrameListTest, HeldCompletionsGoInTheOrderAndFrameATestChooses) {
+    enginetest::savePng(enginetest::surfaceFromRows({"RG"}, kPalette), assets.path("b.png"));
+    holdTextureCompletions(true);
+    std::vector<std::string> order;
+    for (const char* file : {"sheet.png", "b.png", "missing.png"})
+        TextureCache::getInstance()->addImageAsync(file, [&order, file](Texture2D*) { order.push_back(file); });
+    TextureCache::getInstance()->waitForQueue();
+    stepFrames(3);
+    EXPECT_TRUE(order.empty());
+    auto held = heldTextureCompletions();
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"b.png", "missing.png", "sheet.png"}));
+
+    EXPECT_TRUE(releaseTextureCompletion("missing.png"));
+    EXPECT_FALSE(releaseTextureCompletion("missing.png"));
+    stepFrames(1);
+    EXPECT_TRUE(releaseTextureCompletion("b.png"));
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"missing.png", "b.png"}));
+    holdTextureCompletions(false);  // lets the rest go
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"missing.png", "b.png", "sheet.png"}));
 }
 
 TEST_F(TextureAndFrameListTest, FrameListsAddedInAsyncCompletionsAreReadAhead) {

@@ -12,6 +12,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
+#include "resources/AsyncTextureControl.h"
 #include "resources/FrameListPrefetch.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureCacheImpl.h"
@@ -29,6 +30,54 @@ struct Decoded {
 
 using DecodedHandler = std::function<void(Decoded&)>;
 
+// Completions on their way to the main thread, or held back by a test.
+class Delivery {
+public:
+    static Delivery& shared() {
+        static Delivery delivery;
+        return delivery;
+    }
+    void deliver(const std::string& file, std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        if (holding_)
+            held_.push_back({file, std::move(work)});
+        else
+            Director::getInstance()->runOnMainThread(std::move(work));
+    }
+    void setHolding(bool hold) {
+        std::lock_guard lock(mutex_);
+        holding_ = hold;
+        if (hold) return;
+        for (Held& h : held_) Director::getInstance()->runOnMainThread(std::move(h.work));
+        held_.clear();
+    }
+    std::vector<std::string> heldFiles() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> files;
+        for (const Held& h : held_) files.push_back(h.file);
+        return files;
+    }
+    bool release(const std::string& file) {
+        std::lock_guard lock(mutex_);
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            if (it->file != file) continue;
+            Director::getInstance()->runOnMainThread(std::move(it->work));
+            held_.erase(it);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Held {
+        std::string file;
+        std::function<void()> work;
+    };
+    std::mutex mutex_;
+    bool holding_ = false;
+    std::vector<Held> held_;
+};
+
 class Loader {
 public:
     static Loader& shared() {
@@ -43,7 +92,7 @@ public:
             result->file = file;
             result->path = resolveImagePath(file);
             result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
-            Director::getInstance()->runOnMainThread([result, handler = std::move(handler)] { handler(*result); });
+            Delivery::shared().deliver(file, [result, handler = std::move(handler)] { handler(*result); });
         });
     }
 
@@ -111,7 +160,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     if (Texture2D* cached = getTextureForKey(file)) {
         // Already there: still answered in a later frame, like every other request.
         RefPtr<Texture2D> texture(cached);
-        Director::getInstance()->runOnMainThread([texture, callback = std::move(callback)] {
+        Delivery::shared().deliver(file, [texture, callback = std::move(callback)] {
             if (callback) callback(texture.get());
         });
         return;
@@ -132,5 +181,9 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
 }
 
 void TextureCache::waitForQueue() { Loader::shared().waitUntilIdle(); }
+
+void holdTextureCompletions(bool hold) { Delivery::shared().setHolding(hold); }
+std::vector<std::string> heldTextureCompletions() { return Delivery::shared().heldFiles(); }
+bool releaseTextureCompletion(const std::string& file) { return Delivery::shared().release(file); }
 
 }  // namespace engine
