@@ -141,6 +141,13 @@ TEST_F(TextureAndFrameListTest, RotatedAndTrimmedFramesComeOutTheRightWayUp) {
     shown->visit(renderer, AffineTransform::identity());
     EXPECT_EQ(renderer.rows(), (std::vector<std::string>{"......", "..RRGG", "..YYCC", "......"}));
 
+    // A sprite of the frame draws it the same way.
+    Sprite* sprite = Sprite::createWithSpriteFrameName("arrow_turned.png");
+    sprite->setAnchorPoint(Vec2());
+    SamplingRenderer spriteRenderer(6, 4);
+    sprite->visit(spriteRenderer, AffineTransform::identity());
+    EXPECT_EQ(spriteRenderer.rows(), renderer.rows());
+
     // The plain copy draws the same picture.
     ProgressTimer* plain = ProgressTimer::create(Sprite::createWithSpriteFrameName("arrow.png"));
     plain->setType(ProgressTimer::Type::BAR);
