@@ -235,8 +235,8 @@ TEST_F(LabelTest, GlyphPicturesLiveInTexturePages) {
 
 TEST_F(LabelTest, LargeTextSpillsOntoFurtherPagesWithoutOverlaps) {
     text::clearFontCaches();
-    std::vector<DrawCall> calls = draw(label("ABCDEFGHIJKL", 200));
-    ASSERT_EQ(calls.size(), 12u);
+    std::vector<DrawCall> calls = draw(label("ABCDEFGHIJKLMNOPQRST", 200));
+    ASSERT_EQ(calls.size(), 20u);
     std::set<const Texture2D*> pages;
     for (size_t i = 0; i < calls.size(); ++i) {
         const Rect& r = calls[i].texRect;
