@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "support/HeadlessTestBase.h"
@@ -215,6 +217,27 @@ TEST_F(LifetimeAndReentry, ReplacingTheSceneFromACallbackIsSafe) {
     stepFrames(6);
     EXPECT_EQ(director()->getRunningScene(), next);
     stepFrames(2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifetimeAndReentry, CallbacksThatHoldTheirOwnNodeAreReleasedCleanlyOnCleanup) {
+    // Each callback keeps its node alive; clean-up drops the callbacks, and with them the last references.
+    Watched* egg = Watched::create(&journal, "egg");
+    scene()->addChild(egg);
+    RefPtr<Node> self(egg);
+    egg->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([self] { self->setVisible(false); })));
+    egg->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1), CallFunc::create([self] {}))));
+    egg->schedule([self](float) {}, 1.f, "hold");
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [self](Touch*, Event*) { return false; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, egg);
+    self = nullptr;
+    stepFrames(2);
+    egg->removeFromParent();
+    EXPECT_EQ(journal, (std::vector<std::string>{"egg destroyed"}));
 }
 
 }  // namespace

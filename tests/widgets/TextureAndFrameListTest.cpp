@@ -7,6 +7,7 @@
 
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "resources/AsyncTextureControl.h"
 #include "widgets/EngineTestSupport.h"
 
 using namespace engine;
@@ -140,6 +141,13 @@ TEST_F(TextureAndFrameListTest, RotatedAndTrimmedFramesComeOutTheRightWayUp) {
     shown->visit(renderer, AffineTransform::identity());
     EXPECT_EQ(renderer.rows(), (std::vector<std::string>{"......", "..RRGG", "..YYCC", "......"}));
 
+    // A sprite of the frame draws it the same way.
+    Sprite* sprite = Sprite::createWithSpriteFrameName("arrow_turned.png");
+    sprite->setAnchorPoint(Vec2());
+    SamplingRenderer spriteRenderer(6, 4);
+    sprite->visit(spriteRenderer, AffineTransform::identity());
+    EXPECT_EQ(spriteRenderer.rows(), renderer.rows());
+
     // The plain copy draws the same picture.
     ProgressTimer* plain = ProgressTimer::create(Sprite::createWithSpriteFrameName("arrow.png"));
     plain->setType(ProgressTimer::Type::BAR);
@@ -239,6 +247,59 @@ TEST_F(TextureAndFrameListTest, AsyncLoadsCompleteOncePerRequestInALaterFrame) {
     EXPECT_TRUE(answered);
     stepFrames(3);
     EXPECT_EQ(results["b.png"].size(), 2u);
+}
+
+TEST_F(TextureAndFrameListTest, HeldCompletionsGoInTheOrderAndFrameATestChooses) {
+    enginetest::savePng(enginetest::surfaceFromRows({"RG"}, kPalette), assets.path("b.png"));
+    holdTextureCompletions(true);
+    std::vector<std::string> order;
+    for (const char* file : {"sheet.png", "b.png", "missing.png"})
+        TextureCache::getInstance()->addImageAsync(file, [&order, file](Texture2D*) { order.push_back(file); });
+    TextureCache::getInstance()->waitForQueue();
+    stepFrames(3);
+    EXPECT_TRUE(order.empty());
+    auto held = heldTextureCompletions();
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<std::string>{"b.png", "missing.png", "sheet.png"}));
+
+    EXPECT_TRUE(releaseTextureCompletion("missing.png"));
+    EXPECT_FALSE(releaseTextureCompletion("missing.png"));
+    stepFrames(1);
+    EXPECT_TRUE(releaseTextureCompletion("b.png"));
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"missing.png", "b.png"}));
+    holdTextureCompletions(false);  // lets the rest go
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"missing.png", "b.png", "sheet.png"}));
+}
+
+TEST_F(TextureAndFrameListTest, FrameListsAddedInAsyncCompletionsAreReadAhead) {
+    assets.write("sheet.plist", format2List("sheet.png"));
+    enginetest::savePng(enginetest::surfaceFromRows({"RG"}, kPalette), assets.path("other.png"));
+    assets.write("other.plist", "<plist><dict><key>frames</key>");  // malformed
+    int completions = 0;
+    for (const char* name : {"sheet", "other"}) {
+        std::string base = name;
+        TextureCache::getInstance()->addImageAsync(base + ".png", [&, base](Texture2D* texture) {
+            frames().addSpriteFramesWithFile(base + ".plist", texture);
+            ++completions;
+        });
+    }
+    TextureCache::getInstance()->waitForQueue();
+    stepFrames(1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(frames().size(), 2u);
+    ASSERT_NE(frames().getSpriteFrameByName("arrow_turned.png"), nullptr);
+    EXPECT_EQ(frames().getSpriteFrameByName("arrow_turned.png")->getTexture(),
+              TextureCache::getInstance()->getTextureForKey("sheet.png"));
+    EXPECT_EQ(log.count("other.plist"), 1u);  // the bad list is still reported, once
+
+    // Read ahead lists are used once: a later change on disk is seen.
+    frames().removeSpriteFrames();
+    assets.write("sheet.plist", kFormat3List);
+    frames().addSpriteFramesWithFile("sheet.plist", TextureCache::getInstance()->getTextureForKey("sheet.png"));
+    EXPECT_NE(frames().getSpriteFrameByName("egg_red.png"), nullptr);
+    EXPECT_EQ(frames().getSpriteFrameByName("arrow.png"), nullptr);
 }
 
 TEST_F(TextureAndFrameListTest, RemovingUnusedTexturesKeepsWhatSpritesAndFramesUse) {
