@@ -88,6 +88,11 @@ inline std::string replaced(std::string text, const std::string& from, const std
     return text;
 }
 
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 inline std::string fixturePath(const std::string& name) {
     return std::string(PELLOMAR_SOURCE_DIR) + "/tests/data/fixtures/" + name;
 }

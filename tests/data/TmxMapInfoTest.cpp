@@ -17,11 +17,6 @@ namespace {
 
 const std::vector<uint32_t> kGround = {1, 2, 3, 4, 0, 5, 6, 1, 2147483650u, 0, 0, 4};
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::unique_ptr<TmxMapInfo> load(const std::string& fixture, std::string* error, float csf = 2.f) {
     return TmxMapInfo::create(datatest::fixturePath(fixture), csf, error);
 }
@@ -161,9 +156,9 @@ TEST(TmxMapInfo, StandardAttributesWinOverSameNamedProperties) {
 
 TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     datatest::TempDir root;
-    const std::string csv = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string csv = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
     root.write("data/Fossil/Fosil_stage_01.tmx", csv);
-    root.write("data/Fossil/extra.tsx", readText(datatest::fixturePath("tiled/extra.tsx")));
+    root.write("data/Fossil/extra.tsx", datatest::readText(datatest::fixturePath("tiled/extra.tsx")));
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string savedRoot = files->getAssetRoot();
     const auto savedPaths = files->getSearchPaths();
@@ -175,6 +170,39 @@ TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     files->setSearchPaths(savedPaths);
     ASSERT_TRUE(map) << error;
     EXPECT_EQ(map->getTilesets()[1].sourceFile, root / "data/Fossil/extra.tsx");
+}
+
+TEST(TmxMapInfo, NestedPropertiesAndTheHexagonalBitOnAnOrthogonalMap) {
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="10" tileheight="20">
+ <tileset firstgid="1" name="t" tilewidth="10" tileheight="20" tilecount="2" columns="2"/>
+ <layer name="l" width="2" height="1"><data encoding="csv">268435457,2684354562</data></layer>
+ <objectgroup name="g">
+  <object id="7" class="holder" gid="2" x="0" y="20">
+   <properties>
+    <property name="target" type="object" value="3"/>
+    <property name="flag" type="bool" value="0"/>
+    <property name="shape" type="class" propertytype="Shape">
+     <properties><property name="sides" type="int" value="6"/><property name="label" value="hex"/></properties>
+    </property>
+   </properties>
+  </object>
+ </objectgroup>
+</map>)";
+    std::string error;
+    auto map = TmxMapInfo::createWithXML(xml, "", 2.f, &error);
+    ASSERT_TRUE(map) << error;
+    // 0x10000001 is tile 1 with the hexagonal bit, which means nothing here; 0xA0000002 keeps its flips.
+    EXPECT_EQ(map->getLayers()[0].tiles, (std::vector<uint32_t>{1u, 0xA0000002u}));
+    const ValueMap& object = map->getObjectGroup("g")->getObjects()[0].asValueMap();
+    EXPECT_EQ(valueAt(object, "type"), Value("holder"));  // Tiled's "class" attribute
+    EXPECT_EQ(valueAt(object, "target"), Value(3));
+    EXPECT_EQ(valueAt(object, "flag"), Value(false));
+    EXPECT_EQ(valueAt(object, "shape"), Value(ValueMap{{"sides", Value(6)}, {"label", Value("hex")}}));
+    // A tile object without width and height takes its tile's size: 5 × 10 points.
+    EXPECT_EQ(valueAt(object, "width"), Value(5.0));
+    EXPECT_EQ(valueAt(object, "height"), Value(10.0));
+    EXPECT_EQ(valueAt(object, "y"), Value(0.0));
 }
 
 // --- Broken files --------------------------------------------------------------------------------------
@@ -216,8 +244,8 @@ std::string gids(std::initializer_list<uint32_t> values, size_t repeat = 1) {
 }
 
 TEST(TmxMapInfo, BrokenMapsGiveAClearErrorAndNoMap) {
-    const std::string csvMap = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
-    const std::string zlibMap = readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
+    const std::string csvMap = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string zlibMap = datatest::readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
     const std::string zlibData = "eJxjZGBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd";
     const std::string csvData = "1,2,3,4,\n0,5,6,1,\n2147483650,0,0,4\n";
     // One million tiles worth of zeros squeezed into a few kilobytes: must not inflate past 48 bytes.

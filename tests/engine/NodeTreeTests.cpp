@@ -110,7 +110,7 @@ TEST_F(NodeTree, GetChildByTagFindsTheFirstInChildOrder) {
     EXPECT_EQ(Node::create()->getTag(), -1);
 }
 
-TEST_F(NodeTree, AddingNullOrAnAlreadyParentedChildIsALoggedNoOp) {
+TEST_F(NodeTree, AddingNullAParentedChildOrAnAncestorIsALoggedNoOp) {
     std::vector<std::string> lines;
     int sink = addLogSink([&](const std::string&, const std::string& text) { lines.push_back(text); });
     Node* parent = Node::create();
@@ -119,10 +119,14 @@ TEST_F(NodeTree, AddingNullOrAnAlreadyParentedChildIsALoggedNoOp) {
     Node* child = Node::create();
     parent->addChild(child);
     Node::create()->addChild(child);
+    child->addChild(parent);  // a loop in the tree
+    child->addChild(child);
     removeLogSink(sink);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(child->getParent(), parent);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_EQ(lines.size(), 5u);
 }
 
 TEST_F(NodeTree, EnteringRunsOverridesFirstThenChildrenThenMarksRunning) {
@@ -303,6 +307,35 @@ TEST_F(NodeTree, ScenesAndLayersSpanTheVisibleSize) {
     EXPECT_EQ(shade->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(shade->getOpacity(), 120);
     EXPECT_EQ(LayerColor::create(Color4B::WHITE, 20, 30)->getContentSize(), Size(20, 30));
+}
+
+}  // namespace
+
+namespace {
+
+// Adds a sibling from its own onEnter, as overlays that build themselves on entering do.
+class SiblingAdder : public engine::Node {
+public:
+    static SiblingAdder* create() {
+        auto* node = new SiblingAdder();
+        return engine::createdOrNull(node, node->init());
+    }
+    void onEnter() override {
+        sibling = engine::Node::create();
+        getParent()->addChild(sibling);
+        engine::Node::onEnter();
+    }
+    engine::Node* sibling = nullptr;
+};
+
+TEST_F(NodeTree, ChildrenAddedWhileTheirParentEntersAreEnteredToo) {
+    engine::RefPtr<engine::Node> parent(engine::Node::create());
+    auto* adder = SiblingAdder::create();
+    parent->addChild(adder);
+    scene()->addChild(parent.get());
+    ASSERT_NE(adder->sibling, nullptr);
+    EXPECT_TRUE(adder->sibling->isRunning());
+    EXPECT_TRUE(parent->isRunning());
 }
 
 }  // namespace

@@ -156,9 +156,15 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("engine", "addChild: null child ignored (parent %s)", getClassName());
         return;
     }
-    if (child == this || child->parent_) {
+    if (child->parent_) {
         log("engine", "addChild: %s already has a parent; ignored", child->getClassName());
         return;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("engine", "addChild: %s would become its own descendant; ignored", child->getClassName());
+            return;
+        }
     }
     insertChild(child, localZOrder, tag);
     if (running_) {
@@ -267,9 +273,20 @@ Scene* Node::getScene() const {
 // --- Lifecycle ----------------------------------------------------------------------------------------
 
 void Node::onEnter() {
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
-    for (const RefPtr<Node>& child : children) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+    // A child's onEnter may add siblings (this node is not running yet, so addChild does not enter them):
+    // keep going until every child has been entered once.
+    std::vector<RefPtr<Node>> entered;
+    bool enteredSome = true;
+    while (enteredSome) {
+        enteredSome = false;
+        std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+        for (const RefPtr<Node>& child : children) {
+            if (child->parent_ != this || child->running_) continue;
+            if (std::find(entered.begin(), entered.end(), child) != entered.end()) continue;
+            entered.push_back(child);
+            child->onEnter();
+            enteredSome = true;
+        }
     }
     running_ = true;
 }

@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -21,13 +19,11 @@ void initImageFormatsOnce() {
 }
 }  // namespace
 
-std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error) {
+namespace {
+
+// Takes the stream; converts to the shared layout when the file held another one.
+std::shared_ptr<TexturePixels> decodeStream(SDL_RWops* stream, std::string* error) {
     initImageFormatsOnce();
-    if (bytes.empty()) {
-        if (error) *error = "empty file";
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
         if (error) *error = IMG_GetError();
@@ -45,13 +41,19 @@ std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& byte
     return std::make_shared<TexturePixels>(converted);
 }
 
+}  // namespace
+
+std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error) {
+    if (bytes.empty()) {
+        if (error) *error = "empty file";
+        return nullptr;
+    }
+    return decodeStream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
+}
+
 std::shared_ptr<TexturePixels> decodeImageFile(const std::string& path, int& width, int& height) {
     width = height = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto pixels = decodeImageBytes(bytes, &error);
+    auto pixels = decodeStream(SDL_RWFromFile(path.c_str(), "rb"), nullptr);
     if (!pixels) return nullptr;
     width = pixels->surface->w;
     height = pixels->surface->h;
