@@ -110,7 +110,7 @@ TEST_F(NodeTree, GetChildByTagFindsTheFirstInChildOrder) {
     EXPECT_EQ(Node::create()->getTag(), -1);
 }
 
-TEST_F(NodeTree, AddingNullOrAnAlreadyParentedChildIsALoggedNoOp) {
+TEST_F(NodeTree, AddingNullAParentedChildOrAnAncestorIsALoggedNoOp) {
     std::vector<std::string> lines;
     int sink = addLogSink([&](const std::string&, const std::string& text) { lines.push_back(text); });
     Node* parent = Node::create();
@@ -119,10 +119,14 @@ TEST_F(NodeTree, AddingNullOrAnAlreadyParentedChildIsALoggedNoOp) {
     Node* child = Node::create();
     parent->addChild(child);
     Node::create()->addChild(child);
+    child->addChild(parent);  // a loop in the tree
+    child->addChild(child);
     removeLogSink(sink);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(child->getParent(), parent);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_EQ(lines.size(), 5u);
 }
 
 TEST_F(NodeTree, EnteringRunsOverridesFirstThenChildrenThenMarksRunning) {

@@ -156,9 +156,15 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("engine", "addChild: null child ignored (parent %s)", getClassName());
         return;
     }
-    if (child == this || child->parent_) {
+    if (child->parent_) {
         log("engine", "addChild: %s already has a parent; ignored", child->getClassName());
         return;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+        if (ancestor == child) {
+            log("engine", "addChild: %s would become its own descendant; ignored", child->getClassName());
+            return;
+        }
     }
     insertChild(child, localZOrder, tag);
     if (running_) {

@@ -150,7 +150,13 @@ bool Value::operator==(const Value& other) const {
 std::string Value::describe() const {
     switch (getType()) {
         case Type::Null: return "null";
-        case Type::String: return "\"" + asString() + "\"";
+        case Type::String: {
+            // Appended piecewise: GCC 12 at -O3 misreports `"\"" + s + "\""` as an overlapping copy.
+            std::string out = "\"";
+            out += asString();
+            out += '"';
+            return out;
+        }
         case Type::Vector: {
             std::string out = "[";
             for (const Value& v : asValueVector()) out += (out.size() > 1 ? ", " : "") + v.describe();
