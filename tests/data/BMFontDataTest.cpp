@@ -10,13 +10,6 @@ namespace {
 
 std::string tinyFont() { return engine::FileUtils::getInstance()->getStringFromFile(datatest::fixturePath("fonts/tiny.fnt")); }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    if (at == std::string::npos) ADD_FAILURE() << "fixture lacks: " << from;
-    else text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(BMFontData, ReadsTheTestFont) {
     std::string error;
     auto font = engine::parseBMFont(tinyFont(), &error);
@@ -69,34 +62,24 @@ TEST(BMFontData, PagePictureMatchesTheGlyphRectangles) {
 
 TEST(BMFontData, MalformedFontsNameTheProblem) {
     const std::string good = tinyFont();
-    struct Case {
-        const char* label;
-        std::string text;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"empty", "", "info"},
         {"binary font", std::string("BMF\3\1\0\0\0", 8), "info"},
-        {"no common", replaced(good, "common lineHeight", "commons lineHeight"), "common"},
+        {"no common", datatest::replaced(good, "common lineHeight", "commons lineHeight"), "common"},
         {"cut short", good.substr(0, good.find("char id=66")), "cut short"},
         {"kernings cut short", good.substr(0, good.find("kerning first=49")), "kernings"},
-        {"letters in a number", replaced(good, "xadvance=6 ", "xadvance=six "), "line 6: bad xadvance"},
-        {"missing required field", replaced(good, "width=5     height=7     xoffset=0     yoffset=1     xadvance=6     page=0  chnl=15\nchar id=66",
+        {"letters in a number", datatest::replaced(good, "xadvance=6 ", "xadvance=six "), "line 6: bad xadvance"},
+        {"missing required field", datatest::replaced(good, "width=5     height=7     xoffset=0     yoffset=1     xadvance=6     page=0  chnl=15\nchar id=66",
                                             "height=7 xadvance=6\nchar id=66"),
          "no width"},
-        {"glyph outside the page", replaced(good, "x=12 ", "x=30 "), "outside"},
-        {"glyph on a missing page", replaced(good, "xadvance=5     page=0", "xadvance=5     page=1"), "page"},
-        {"page id out of range", replaced(good, "page id=0", "page id=3"), "out of range"},
-        {"page without file", replaced(good, "page id=0 file=\"tiny.png\"", "page id=0"), "no file"},
-        {"unclosed quote", replaced(good, "file=\"tiny.png\"", "file=\"tiny.png"), "line 3: unclosed quote"},
-        {"stray word", replaced(good, "chars count=4", "chars count=4 extra"), "key=value"},
-        {"zero line height", replaced(good, "lineHeight=9", "lineHeight=0"), "positive"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        EXPECT_FALSE(engine::parseBMFont(c.text, &error));
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+        {"glyph outside the page", datatest::replaced(good, "x=12 ", "x=30 "), "outside"},
+        {"glyph on a missing page", datatest::replaced(good, "xadvance=5     page=0", "xadvance=5     page=1"), "page"},
+        {"page id out of range", datatest::replaced(good, "page id=0", "page id=3"), "out of range"},
+        {"page without file", datatest::replaced(good, "page id=0 file=\"tiny.png\"", "page id=0"), "no file"},
+        {"unclosed quote", datatest::replaced(good, "file=\"tiny.png\"", "file=\"tiny.png"), "line 3: unclosed quote"},
+        {"stray word", datatest::replaced(good, "chars count=4", "chars count=4 extra"), "key=value"},
+        {"zero line height", datatest::replaced(good, "lineHeight=9", "lineHeight=0"), "positive"},
+    }, [](const std::string& text, std::string* error) { return engine::parseBMFont(text, error).has_value(); });
 }
 
 }  // namespace

@@ -17,11 +17,6 @@ namespace {
 
 const std::vector<uint32_t> kGround = {1, 2, 3, 4, 0, 5, 6, 1, 2147483650u, 0, 0, 4};
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::unique_ptr<TmxMapInfo> load(const std::string& fixture, std::string* error, float csf = 2.f) {
     return TmxMapInfo::create(datatest::fixturePath(fixture), csf, error);
 }
@@ -161,9 +156,9 @@ TEST(TmxMapInfo, StandardAttributesWinOverSameNamedProperties) {
 
 TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     datatest::TempDir root;
-    const std::string csv = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string csv = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
     root.write("data/Fossil/Fosil_stage_01.tmx", csv);
-    root.write("data/Fossil/extra.tsx", readText(datatest::fixturePath("tiled/extra.tsx")));
+    root.write("data/Fossil/extra.tsx", datatest::readText(datatest::fixturePath("tiled/extra.tsx")));
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string savedRoot = files->getAssetRoot();
     const auto savedPaths = files->getSearchPaths();
@@ -175,6 +170,39 @@ TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     files->setSearchPaths(savedPaths);
     ASSERT_TRUE(map) << error;
     EXPECT_EQ(map->getTilesets()[1].sourceFile, root / "data/Fossil/extra.tsx");
+}
+
+TEST(TmxMapInfo, NestedPropertiesAndTheHexagonalBitOnAnOrthogonalMap) {
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="10" tileheight="20">
+ <tileset firstgid="1" name="t" tilewidth="10" tileheight="20" tilecount="2" columns="2"/>
+ <layer name="l" width="2" height="1"><data encoding="csv">268435457,2684354562</data></layer>
+ <objectgroup name="g">
+  <object id="7" class="holder" gid="2" x="0" y="20">
+   <properties>
+    <property name="target" type="object" value="3"/>
+    <property name="flag" type="bool" value="0"/>
+    <property name="shape" type="class" propertytype="Shape">
+     <properties><property name="sides" type="int" value="6"/><property name="label" value="hex"/></properties>
+    </property>
+   </properties>
+  </object>
+ </objectgroup>
+</map>)";
+    std::string error;
+    auto map = TmxMapInfo::createWithXML(xml, "", 2.f, &error);
+    ASSERT_TRUE(map) << error;
+    // 0x10000001 is tile 1 with the hexagonal bit, which means nothing here; 0xA0000002 keeps its flips.
+    EXPECT_EQ(map->getLayers()[0].tiles, (std::vector<uint32_t>{1u, 0xA0000002u}));
+    const ValueMap& object = map->getObjectGroup("g")->getObjects()[0].asValueMap();
+    EXPECT_EQ(valueAt(object, "type"), Value("holder"));  // Tiled's "class" attribute
+    EXPECT_EQ(valueAt(object, "target"), Value(3));
+    EXPECT_EQ(valueAt(object, "flag"), Value(false));
+    EXPECT_EQ(valueAt(object, "shape"), Value(ValueMap{{"sides", Value(6)}, {"label", Value("hex")}}));
+    // A tile object without width and height takes its tile's size: 5 × 10 points.
+    EXPECT_EQ(valueAt(object, "width"), Value(5.0));
+    EXPECT_EQ(valueAt(object, "height"), Value(10.0));
+    EXPECT_EQ(valueAt(object, "y"), Value(0.0));
 }
 
 // --- Broken files --------------------------------------------------------------------------------------
@@ -215,62 +243,46 @@ std::string gids(std::initializer_list<uint32_t> values, size_t repeat = 1) {
     return out;
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    if (at == std::string::npos) ADD_FAILURE() << "fixture lacks: " << from;
-    else text.replace(at, from.size(), to);
-    return text;
-}
-
 TEST(TmxMapInfo, BrokenMapsGiveAClearErrorAndNoMap) {
-    const std::string csvMap = readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
-    const std::string zlibMap = readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
+    const std::string csvMap = datatest::readText(datatest::fixturePath("tiled/encoding_csv.tmx"));
+    const std::string zlibMap = datatest::readText(datatest::fixturePath("tiled/encoding_zlib.tmx"));
     const std::string zlibData = "eJxjZGBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd";
     const std::string csvData = "1,2,3,4,\n0,5,6,1,\n2147483650,0,0,4\n";
     // One million tiles worth of zeros squeezed into a few kilobytes: must not inflate past 48 bytes.
     const std::string bomb = toBase64(zlibOf(std::string(4u << 20, '\0')));
-    struct Case {
-        const char* label;
-        std::string xml;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"empty file", "", "XML"},
         {"truncated XML", csvMap.substr(0, csvMap.size() / 2), "XML"},
         {"not a map", "<tileset/>", "<map>"},
-        {"no width", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "height=\"3\" tilewidth"), "width"},
-        {"letters in the size", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"four\" height=\"3\" tilewidth"), "width"},
-        {"isometric", replaced(csvMap, "orientation=\"orthogonal\"", "orientation=\"isometric\""), "orthogonal"},
-        {"infinite", replaced(csvMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
-        {"chunked data", replaced(csvMap, csvData, "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">1</chunk>"), "chunk"},
-        {"short CSV", replaced(csvMap, csvData, "1,2,3"), "needs 12"},
-        {"long CSV", replaced(csvMap, csvData, csvData + ",1"), "more tiles"},
-        {"CSV with a word", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,x,0,0,4"), "\"x\""},
-        {"negative gid", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,-1,0,0,4"), "\"-1\""},
-        {"gid beyond every tileset", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,7,0,0,4"), "gid 7"},
-        {"flipped gid beyond every tileset", replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,2147483655,0,0,4"), "gid 7"},
-        {"object gid beyond every tileset", replaced(csvMap, "gid=\"6\"", "gid=\"99\""), "gid 99"},
-        {"object gid not a number", replaced(csvMap, "gid=\"6\"", "gid=\"six\""), "six"},
-        {"missing tileset file", replaced(csvMap, "extra.tsx", "lost.tsx"), "lost.tsx"},
-        {"bad base64", replaced(zlibMap, zlibData, "eJxj*GBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd"), "base64"},
-        {"base64 cut short", replaced(zlibMap, zlibData, zlibData.substr(0, 10)), "base64"},
-        {"truncated zlib stream", replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1, 2, 3, 4}, 3)).substr(0, 12))), "compressed"},
-        {"zlib data too short", replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1}, 11)))), "needs 48"},
-        {"decompression bomb", replaced(zlibMap, zlibData, bomb), "more than the layer"},
-        {"plain base64 too long", replaced(replaced(zlibMap, " compression=\"zlib\"", ""), zlibData, toBase64(gids({1}, 13))), "needs 48"},
-        {"zstd", replaced(zlibMap, "compression=\"zlib\"", "compression=\"zstd\""), "zstd"},
-        {"unknown compression", replaced(zlibMap, "compression=\"zlib\"", "compression=\"lzma\""), "lzma"},
-        {"bad int property", replaced(csvMap, "type=\"int\" value=\"6\"", "type=\"int\" value=\"six\""), "stepFall"},
-        {"object template", replaced(csvMap, "<object id=\"3\"", "<object id=\"3\" template=\"egg.tx\""), "template"},
-        {"tileset without firstgid", replaced(csvMap, "<tileset firstgid=\"1\"", "<tileset"), "firstgid"},
-        {"huge map", replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"100000\" height=\"100000\" tilewidth"), "too large"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        auto map = TmxMapInfo::createWithXML(c.xml, datatest::fixturePath("tiled"), 2.f, &error);
-        EXPECT_FALSE(map);
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+        {"no width", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "height=\"3\" tilewidth"), "width"},
+        {"letters in the size", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"four\" height=\"3\" tilewidth"), "width"},
+        {"isometric", datatest::replaced(csvMap, "orientation=\"orthogonal\"", "orientation=\"isometric\""), "orthogonal"},
+        {"infinite", datatest::replaced(csvMap, "infinite=\"0\"", "infinite=\"1\""), "infinite"},
+        {"chunked data", datatest::replaced(csvMap, csvData, "<chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">1</chunk>"), "chunk"},
+        {"short CSV", datatest::replaced(csvMap, csvData, "1,2,3"), "needs 12"},
+        {"long CSV", datatest::replaced(csvMap, csvData, csvData + ",1"), "more tiles"},
+        {"CSV with a word", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,x,0,0,4"), "\"x\""},
+        {"negative gid", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,-1,0,0,4"), "\"-1\""},
+        {"gid beyond every tileset", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,7,0,0,4"), "gid 7"},
+        {"flipped gid beyond every tileset", datatest::replaced(csvMap, csvData, "1,2,3,4,0,5,6,1,2147483655,0,0,4"), "gid 7"},
+        {"object gid beyond every tileset", datatest::replaced(csvMap, "gid=\"6\"", "gid=\"99\""), "gid 99"},
+        {"object gid not a number", datatest::replaced(csvMap, "gid=\"6\"", "gid=\"six\""), "six"},
+        {"missing tileset file", datatest::replaced(csvMap, "extra.tsx", "lost.tsx"), "lost.tsx"},
+        {"bad base64", datatest::replaced(zlibMap, zlibData, "eJxj*GBgYAJiZiBmYYAAViBmA2JGiFwDVBgsDwAJoACd"), "base64"},
+        {"base64 cut short", datatest::replaced(zlibMap, zlibData, zlibData.substr(0, 10)), "base64"},
+        {"truncated zlib stream", datatest::replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1, 2, 3, 4}, 3)).substr(0, 12))), "compressed"},
+        {"zlib data too short", datatest::replaced(zlibMap, zlibData, toBase64(zlibOf(gids({1}, 11)))), "needs 48"},
+        {"decompression bomb", datatest::replaced(zlibMap, zlibData, bomb), "more than the layer"},
+        {"plain base64 too long", datatest::replaced(datatest::replaced(zlibMap, " compression=\"zlib\"", ""), zlibData, toBase64(gids({1}, 13))), "needs 48"},
+        {"zstd", datatest::replaced(zlibMap, "compression=\"zlib\"", "compression=\"zstd\""), "zstd"},
+        {"unknown compression", datatest::replaced(zlibMap, "compression=\"zlib\"", "compression=\"lzma\""), "lzma"},
+        {"bad int property", datatest::replaced(csvMap, "type=\"int\" value=\"6\"", "type=\"int\" value=\"six\""), "stepFall"},
+        {"object template", datatest::replaced(csvMap, "<object id=\"3\"", "<object id=\"3\" template=\"egg.tx\""), "template"},
+        {"tileset without firstgid", datatest::replaced(csvMap, "<tileset firstgid=\"1\"", "<tileset"), "firstgid"},
+        {"huge map", datatest::replaced(csvMap, "width=\"4\" height=\"3\" tilewidth", "width=\"100000\" height=\"100000\" tilewidth"), "too large"},
+    }, [](const std::string& text, std::string* error) {
+        return TmxMapInfo::createWithXML(text, datatest::fixturePath("tiled"), 2.f, error) != nullptr;
+    });
     // The unmodified texts load, so each failure above comes from its own change.
     std::string error;
     EXPECT_TRUE(TmxMapInfo::createWithXML(csvMap, datatest::fixturePath("tiled"), 2.f, &error)) << error;

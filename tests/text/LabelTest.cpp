@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "text/Font.h"
@@ -229,6 +231,28 @@ TEST_F(LabelTest, GlyphPicturesLiveInTexturePages) {
     EXPECT_GT(inked, int(r.size.width * r.size.height / 8));
     // The quad is the picture's size at two pixels per point.
     EXPECT_FLOAT_EQ(calls[0].corners[1].x - calls[0].corners[0].x, r.size.width / 2);
+}
+
+TEST_F(LabelTest, LargeTextSpillsOntoFurtherPagesWithoutOverlaps) {
+    text::clearFontCaches();
+    std::vector<DrawCall> calls = draw(label("ABCDEFGHIJKLMNOPQRST", 200));
+    ASSERT_EQ(calls.size(), 20u);
+    std::set<const Texture2D*> pages;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const Rect& r = calls[i].texRect;
+        pages.insert(calls[i].texture);
+        EXPECT_GE(r.getMinX(), 0.f);
+        EXPECT_LE(r.getMaxX(), float(calls[i].texture->getPixelsWide()));
+        EXPECT_LE(r.getMaxY(), float(calls[i].texture->getPixelsHigh()));
+        for (size_t j = 0; j < i; ++j)
+            if (calls[j].texture == calls[i].texture) {
+                const Rect& o = calls[j].texRect;
+                bool apart = r.getMinX() >= o.getMaxX() || o.getMinX() >= r.getMaxX() || r.getMinY() >= o.getMaxY() ||
+                             o.getMinY() >= r.getMaxY();
+                EXPECT_TRUE(apart) << "glyphs " << j << " and " << i;
+            }
+    }
+    EXPECT_GT(pages.size(), 1u);
 }
 
 // A game label class configures itself through the label's own calls.

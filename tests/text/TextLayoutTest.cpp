@@ -71,8 +71,9 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksOverlongWords) {
         std::vector<float> lines;
     };
     const Case cases[] = {
-        {"aa bb cc", 55.f, {50.f, 20.f}},   // "aa bb" fits in 55 (20+5+20), "cc" moves down
-        {"aa bb cc", 45.f, {20.f, 20.f, 20.f}},
+        {"aa bb cc", 55.f, {45.f, 20.f}},  // "aa bb" is 20+5+20: it fits, "cc" moves down
+        {"aa bb cc", 45.f, {45.f, 20.f}},  // an exact fit stays on the line
+        {"aa bb cc", 40.f, {20.f, 20.f, 20.f}},
         {"abcdefgh", 35.f, {30.f, 30.f, 20.f}},  // no space: cut between letters
         {"aa bbbbbb", 35.f, {20.f, 30.f, 30.f}},
         {"aa   bb", 30.f, {20.f, 20.f}},     // trailing spaces do not widen a line

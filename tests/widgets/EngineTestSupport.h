@@ -22,6 +22,7 @@
 #include "engine/TextureCache.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TexturePixels.h"
+#include "support/HeadlessTestBase.h"
 
 namespace enginetest {
 
@@ -133,34 +134,20 @@ inline engine::Color4B texel(const engine::Texture2D& texture, int x, int y) {
     return {px[0], px[1], px[2], px[3]};
 }
 
-// Director with a running scene; frames step at 1/60 s.
-class EngineTest : public ::testing::Test {
+// The shared headless fixture (375×667 design points, content scale 2), plus draining the texture loader so
+// no completion outlives its test.
+class EngineTest : public test::HeadlessTestBase {
 protected:
-    void SetUp() override {
-        engine::Director::reset();
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        step();
-    }
     void TearDown() override {
         engine::TextureCache::getInstance()->waitForQueue();
-        step();
-        engine::Director::reset();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-    }
-    static void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop();
-    }
-    static void touch(int phase, engine::Vec2 at) {
-        engine::Director::getInstance()->queueTouch(phase, 0, at);
-        step();
-    }
-    static void tap(engine::Vec2 at) {
-        touch(0, at);
-        touch(2, at);
+        stepFrames(1);
+        HeadlessTestBase::TearDown();
     }
     engine::Scene* scene = nullptr;
+    void SetUp() override {
+        HeadlessTestBase::SetUp();
+        scene = HeadlessTestBase::scene();
+    }
 };
 
 }  // namespace enginetest

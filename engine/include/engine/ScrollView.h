@@ -50,6 +50,7 @@ protected:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     Vec2 clampedOffset(Vec2 offset) const;
+    void scrollContainerTo(const Vec2& target, float duration, bool attenuated);
     bool isShownAndActive() const;
 
     Node* container_ = nullptr;

@@ -48,39 +48,49 @@ void ActionManager::detachSlot(Entry& entry, Slot& slot) {
     }
 }
 
+// Releasing an action can run arbitrary destructors (a callback's captured references) that come back
+// here; the guard keeps the lists in place until the outermost call is done.
+class ActionManager::IterationGuard {
+public:
+    explicit IterationGuard(ActionManager& manager) : manager_(manager) { ++manager_.iterating_; }
+    ~IterationGuard() {
+        if (--manager_.iterating_ == 0) manager_.compact();
+    }
+
+private:
+    ActionManager& manager_;
+};
+
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->attached_) return;
     Entry* entry = findEntry(action->getOriginalTarget());
     if (!entry) return;
-    for (Slot& slot : entry->slots) {
-        if (slot.action.get() == action) {
-            detachSlot(*entry, slot);
+    IterationGuard guard(*this);
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action.get() == action) {
+            detachSlot(*entry, entry->slots[i]);
             break;
         }
     }
-    if (!iterating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
-    for (Slot& slot : entry->slots) {
-        if (entry->target == nullptr) break;
-        detachSlot(*entry, slot);
-    }
-    if (!iterating_) compact();
+    IterationGuard guard(*this);
+    for (size_t i = 0; i < entry->slots.size() && entry->target; ++i) detachSlot(*entry, entry->slots[i]);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* entry = findEntry(target);
     if (!entry) return;
-    for (Slot& slot : entry->slots) {
-        if (slot.action && slot.action->getTag() == tag) {
-            detachSlot(*entry, slot);
+    IterationGuard guard(*this);
+    for (size_t i = 0; i < entry->slots.size(); ++i) {
+        if (entry->slots[i].action && entry->slots[i].action->getTag() == tag) {
+            detachSlot(*entry, entry->slots[i]);
             break;
         }
     }
-    if (!iterating_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -98,7 +108,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 void ActionManager::update(float dt) {
-    ++iterating_;
+    IterationGuard guard(*this);
     // Entries and slots added during the loop are appended; indices stay valid.
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = *entries_[i];
@@ -113,17 +123,15 @@ void ActionManager::update(float dt) {
             if (!keepAction->attached_ || !keepAction->isDone()) continue;
             keepAction->stop();
             if (keepAction->attached_ && entry.target) {
-                for (Slot& slot : entry.slots) {
-                    if (slot.action == keepAction) {
-                        detachSlot(entry, slot);
+                for (size_t k = 0; k < entry.slots.size(); ++k) {
+                    if (entry.slots[k].action == keepAction) {
+                        detachSlot(entry, entry.slots[k]);
                         break;
                     }
                 }
             }
         }
     }
-    --iterating_;
-    if (!iterating_) compact();
 }
 
 void ActionManager::compact() {

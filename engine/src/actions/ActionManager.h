@@ -49,6 +49,7 @@ private:
         size_t live = 0;
     };
 
+    class IterationGuard;
     Entry* findEntry(const Node* target) const;
     void detachSlot(Entry& entry, Slot& slot);
     void compact();

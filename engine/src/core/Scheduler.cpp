@@ -1,6 +1,7 @@
 #include "core/Scheduler.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Node.h"
 
@@ -103,7 +104,12 @@ void Scheduler::fire(Timer& timer, float dt) {
 
 void Scheduler::compact() {
     std::erase_if(updates_, [](const UpdateEntry& e) { return e.target == nullptr; });
-    std::erase_if(timers_, [](const auto& t) { return t->target == nullptr; });
+    // Dropped callbacks are destroyed after the list is consistent again: their captures may release nodes
+    // that unschedule themselves on the way out.
+    std::vector<std::shared_ptr<Timer>> dropped;
+    auto kept = std::stable_partition(timers_.begin(), timers_.end(), [](const auto& t) { return t->target != nullptr; });
+    std::move(kept, timers_.end(), std::back_inserter(dropped));
+    timers_.erase(kept, timers_.end());
 }
 
 }  // namespace engine

@@ -93,6 +93,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     Impl* d = impl();
+    RefPtr<EventListener> dropped(listener);  // destroyed last: its handlers' captures may come back here
     d->unlink(listener);
     // Dispatch works on its own retained copies, so the list can change under it.
     std::erase_if(d->listeners, [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
@@ -102,12 +103,12 @@ void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!impl_) return;
     Impl* d = impl_;
     auto it = d->byNode.find(node);
-    if (it != d->byNode.end()) {
-        std::vector<EventListener*> doomed = it->second;
-        for (EventListener* listener : doomed) d->unlink(listener);
-        std::erase_if(d->listeners, [](const RefPtr<EventListener>& l) { return !l->registered_; });
-    }
     d->pausedNodes.erase(node);
+    if (it == d->byNode.end()) return;
+    // Destroyed last, once the lists are consistent: their handlers' captures may come back here.
+    std::vector<RefPtr<EventListener>> dropped(it->second.begin(), it->second.end());
+    for (const RefPtr<EventListener>& listener : dropped) d->unlink(listener.get());
+    std::erase_if(d->listeners, [](const RefPtr<EventListener>& l) { return !l->registered_; });
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node) {

@@ -3,6 +3,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <mutex>
+#include <set>
+
+#include "engine/Log.h"
+#include "resources/ImageDecoder.h"
 
 #include "resources/TexturePixels.h"
 
@@ -15,13 +19,11 @@ void initImageFormatsOnce() {
 }
 }  // namespace
 
-std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error) {
+namespace {
+
+// Takes the stream; converts to the shared layout when the file held another one.
+std::shared_ptr<TexturePixels> decodeStream(SDL_RWops* stream, std::string* error) {
     initImageFormatsOnce();
-    if (bytes.empty()) {
-        if (error) *error = "empty file";
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
         if (error) *error = IMG_GetError();
@@ -37,6 +39,32 @@ std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& byte
     }
     SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
     return std::make_shared<TexturePixels>(converted);
+}
+
+}  // namespace
+
+std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error) {
+    if (bytes.empty()) {
+        if (error) *error = "empty file";
+        return nullptr;
+    }
+    return decodeStream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
+}
+
+std::shared_ptr<TexturePixels> decodeImageFile(const std::string& path, int& width, int& height) {
+    width = height = 0;
+    auto pixels = decodeStream(SDL_RWFromFile(path.c_str(), "rb"), nullptr);
+    if (!pixels) return nullptr;
+    width = pixels->surface->w;
+    height = pixels->surface->h;
+    return pixels;
+}
+
+void logMissingImage(const std::string& name) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(name).second) log("engine", "missing or unreadable image: %s", name.c_str());
 }
 
 std::shared_ptr<TexturePixels> createBlankPixels(int width, int height) {

@@ -1,6 +1,8 @@
 // Frame lists (property lists from sprite-sheet packers) into the sprite-frame cache. A list is taken whole
 // or not at all: a malformed list or an undecodable sheet logs one line and adds nothing.
 
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "engine/FileUtils.h"
@@ -8,6 +10,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/SpriteFrameList.h"
 #include "engine/TextureCache.h"
+#include "resources/FrameListPrefetch.h"
 
 namespace engine {
 
@@ -40,7 +43,21 @@ Texture2D* sizeOnlySheet(const SpriteFrameList& list, const std::string& name) {
     return Texture2D::create(name, int(size.width), int(size.height), nullptr);
 }
 
+struct PrefetchStore {
+    std::mutex mutex;
+    std::map<std::string, SpriteFrameList> lists;
+};
+
+PrefetchStore& prefetched() {
+    static PrefetchStore store;
+    return store;
+}
+
 bool readList(const std::string& listName, SpriteFrameList& out) {
+    if (auto ready = takePrefetchedFrameList(listName)) {
+        out = std::move(*ready);
+        return true;
+    }
     FileUtils& files = *FileUtils::getInstance();
     // A missing list is normal (optional sheets) and stays silent.
     if (!files.isFileExist(listName)) return false;
@@ -65,6 +82,31 @@ void addFrames(std::unordered_map<std::string, RefPtr<SpriteFrame>>& frames, con
 }
 
 }  // namespace
+
+std::string frameListNameFor(const std::string& pictureName) {
+    size_t dot = pictureName.find_last_of('.');
+    size_t slash = pictureName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return pictureName + ".plist";
+    return pictureName.substr(0, dot) + ".plist";
+}
+
+void prefetchFrameList(const std::string& listName) {
+    FileUtils& files = *FileUtils::getInstance();
+    if (!files.isFileExist(listName)) return;
+    auto list = parseSpriteFrameList(files.getStringFromFile(listName), listName);
+    if (!list) return;
+    std::lock_guard lock(prefetched().mutex);
+    prefetched().lists[listName] = std::move(*list);
+}
+
+std::optional<SpriteFrameList> takePrefetchedFrameList(const std::string& listName) {
+    std::lock_guard lock(prefetched().mutex);
+    auto it = prefetched().lists.find(listName);
+    if (it == prefetched().lists.end()) return std::nullopt;
+    SpriteFrameList list = std::move(it->second);
+    prefetched().lists.erase(it);
+    return list;
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     SpriteFrameList list;

@@ -12,6 +12,8 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
+#include "resources/AsyncTextureControl.h"
+#include "resources/FrameListPrefetch.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureCacheImpl.h"
 
@@ -28,6 +30,54 @@ struct Decoded {
 
 using DecodedHandler = std::function<void(Decoded&)>;
 
+// Completions on their way to the main thread, or held back by a test.
+class Delivery {
+public:
+    static Delivery& shared() {
+        static Delivery delivery;
+        return delivery;
+    }
+    void deliver(const std::string& file, std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        if (holding_)
+            held_.push_back({file, std::move(work)});
+        else
+            Director::getInstance()->runOnMainThread(std::move(work));
+    }
+    void setHolding(bool hold) {
+        std::lock_guard lock(mutex_);
+        holding_ = hold;
+        if (hold) return;
+        for (Held& h : held_) Director::getInstance()->runOnMainThread(std::move(h.work));
+        held_.clear();
+    }
+    std::vector<std::string> heldFiles() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> files;
+        for (const Held& h : held_) files.push_back(h.file);
+        return files;
+    }
+    bool release(const std::string& file) {
+        std::lock_guard lock(mutex_);
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            if (it->file != file) continue;
+            Director::getInstance()->runOnMainThread(std::move(it->work));
+            held_.erase(it);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Held {
+        std::string file;
+        std::function<void()> work;
+    };
+    std::mutex mutex_;
+    bool holding_ = false;
+    std::vector<Held> held_;
+};
+
 class Loader {
 public:
     static Loader& shared() {
@@ -35,11 +85,21 @@ public:
         return loader;
     }
 
-    // `onMainThread` gets the result in a later frame.
-    void enqueue(std::string file, DecodedHandler onMainThread) {
+    // Decodes `file`; `onMainThread` gets the result in a later frame.
+    void enqueueDecode(std::string file, DecodedHandler onMainThread) {
+        enqueue([file = std::move(file), handler = std::move(onMainThread)]() mutable {
+            auto result = std::make_shared<Decoded>();
+            result->file = file;
+            result->path = resolveImagePath(file);
+            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
+            Delivery::shared().deliver(file, [result, handler = std::move(handler)] { handler(*result); });
+        });
+    }
+
+    void enqueue(std::function<void()> job) {
         std::lock_guard lock(mutex_);
         startWorkersLocked();
-        queue_.push_back({std::move(file), std::move(onMainThread)});
+        queue_.push_back(std::move(job));
         wake_.notify_one();
     }
 
@@ -58,35 +118,26 @@ public:
     }
 
 private:
-    struct Request {
-        std::string file;
-        DecodedHandler onMainThread;
-    };
-
     void startWorkersLocked() {
         if (!workers_.empty()) return;
-        // Sheets arrive a few at a time at start-up; one thread each keeps the splash short.
-        unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        // Sheets arrive a few at a time at start-up, each with its frame list: one thread for each keeps
+        // the splash short.
+        unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
         for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { run(); });
     }
 
     void run() {
         for (;;) {
-            Request request;
+            std::function<void()> job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
                 if (stopping_) return;
-                request = std::move(queue_.front());
+                job = std::move(queue_.front());
                 queue_.pop_front();
                 ++busy_;
             }
-            auto result = std::make_shared<Decoded>();
-            result->file = request.file;
-            result->path = resolveImagePath(request.file);
-            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
-            Director::getInstance()->runOnMainThread(
-                [result, handler = std::move(request.onMainThread)] { handler(*result); });
+            job();
             {
                 std::lock_guard lock(mutex_);
                 --busy_;
@@ -97,7 +148,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Request> queue_;
+    std::deque<std::function<void()>> queue_;
     std::vector<std::thread> workers_;
     int busy_ = 0;
     bool stopping_ = false;
@@ -109,12 +160,12 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     if (Texture2D* cached = getTextureForKey(file)) {
         // Already there: still answered in a later frame, like every other request.
         RefPtr<Texture2D> texture(cached);
-        Director::getInstance()->runOnMainThread([texture, callback = std::move(callback)] {
+        Delivery::shared().deliver(file, [texture, callback = std::move(callback)] {
             if (callback) callback(texture.get());
         });
         return;
     }
-    Loader::shared().enqueue(file, [callback = std::move(callback)](Decoded& result) {
+    Loader::shared().enqueueDecode(file, [callback = std::move(callback)](Decoded& result) {
         TextureCache* cache = TextureCache::getInstance();
         // Another request (or a synchronous load) may have cached the file meanwhile: one texture per name.
         Texture2D* texture = cache->getTextureForKey(result.file);
@@ -122,11 +173,17 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
             texture = Texture2D::create(result.path, result.width, result.height, std::move(result.pixels));
             cache->impl_->textures[result.file] = texture;
         }
-        if (!texture) log("engine", "missing or unreadable image: %s", result.file.c_str());
+        if (!texture) logMissingImage(result.file);
         if (callback) callback(texture);
     });
+    // A sheet's frame list is usually added in the completion: read it meanwhile on another thread.
+    Loader::shared().enqueue([list = frameListNameFor(file)] { prefetchFrameList(list); });
 }
 
 void TextureCache::waitForQueue() { Loader::shared().waitUntilIdle(); }
+
+void holdTextureCompletions(bool hold) { Delivery::shared().setHolding(hold); }
+std::vector<std::string> heldTextureCompletions() { return Delivery::shared().heldFiles(); }
+bool releaseTextureCompletion(const std::string& file) { return Delivery::shared().release(file); }
 
 }  // namespace engine

@@ -133,9 +133,10 @@ private:
 
 using FontKey = std::tuple<std::string, int, int>;
 
+// Never destroyed: closing fonts during static destruction could run after SDL_ttf has shut down.
 std::map<FontKey, std::unique_ptr<TrueTypeFont>>& fontCache() {
-    static std::map<FontKey, std::unique_ptr<TrueTypeFont>> cache;
-    return cache;
+    static auto* cache = new std::map<FontKey, std::unique_ptr<TrueTypeFont>>();
+    return *cache;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "widgets/TouchGate.h"
 #include "engine/SpriteFrameCache.h"
 
 namespace engine {
@@ -109,10 +110,7 @@ float ControlSlider::valueForLocation(const Vec2& worldPoint) const {
 }
 
 bool ControlSlider::isShownAndActive() const {
-    if (!enabled_ || isPaused() || !isRunning()) return false;
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
+    return enabled_ && widgets::acceptsTouches(*this);
 }
 
 bool ControlSlider::touchBegan(Touch* touch) {

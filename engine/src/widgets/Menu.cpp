@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "widgets/TouchGate.h"
 
 namespace engine {
 
@@ -65,10 +66,7 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 }
 
 bool Menu::isShownAndActive() const {
-    if (!enabled_ || isPaused() || !isRunning()) return false;
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
+    return enabled_ && widgets::acceptsTouches(*this);
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {

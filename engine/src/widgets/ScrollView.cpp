@@ -6,6 +6,7 @@
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "widgets/TouchGate.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ bool ScrollView::init() {
     if (!Node::init()) return false;
     container_ = Node::create();
     container_->setAnchorPoint(Vec2());
-    Node::addChild(container_, 0);
+    Node::addChild(container_, 0, INVALID_TAG);  // the base call: the overrides below forward to the container
     auto* listener = EventListenerTouchOneByOne::create();
     // Buttons inside the view are asked first (they are drawn above it); the view takes what they leave.
     listener->setSwallowTouches(true);
@@ -62,9 +63,7 @@ Vec2 ScrollView::clampedOffset(Vec2 offset) const {
     return Vec2(std::clamp(offset.x, minX, 0.f), std::clamp(offset.y, minY, 0.f));
 }
 
-void ScrollView::scrollToPercentHorizontal(float percent, float duration, bool attenuated) {
-    float range = container_->getContentSize().width - getContentSize().width;
-    Vec2 target(-std::clamp(percent, 0.f, 100.f) / 100.f * range, container_->getPositionY());
+void ScrollView::scrollContainerTo(const Vec2& target, float duration, bool attenuated) {
     container_->stopActionByTag(kAutoScrollTag);
     if (duration <= 0.f) {
         container_->setPosition(target);
@@ -76,19 +75,17 @@ void ScrollView::scrollToPercentHorizontal(float percent, float duration, bool a
     container_->runAction(move);
 }
 
+void ScrollView::scrollToPercentHorizontal(float percent, float duration, bool attenuated) {
+    float range = container_->getContentSize().width - getContentSize().width;
+    scrollContainerTo(Vec2(-std::clamp(percent, 0.f, 100.f) / 100.f * range, container_->getPositionY()), duration,
+                      attenuated);
+}
+
 void ScrollView::scrollToPercentVertical(float percent, float duration, bool attenuated) {
     // 0 percent shows the container's top.
     float range = container_->getContentSize().height - getContentSize().height;
-    Vec2 target(container_->getPositionX(), -range + std::clamp(percent, 0.f, 100.f) / 100.f * range);
-    container_->stopActionByTag(kAutoScrollTag);
-    if (duration <= 0.f) {
-        container_->setPosition(target);
-        return;
-    }
-    ActionInterval* move = MoveTo::create(duration, target);
-    if (attenuated) move = EaseSineOut::create(move);
-    move->setTag(kAutoScrollTag);
-    container_->runAction(move);
+    scrollContainerTo(Vec2(container_->getPositionX(), -range + std::clamp(percent, 0.f, 100.f) / 100.f * range),
+                      duration, attenuated);
 }
 
 float ScrollView::getScrolledPercentHorizontal() const {
@@ -97,10 +94,7 @@ float ScrollView::getScrolledPercentHorizontal() const {
 }
 
 bool ScrollView::isShownAndActive() const {
-    if (!touchEnabled_ || isPaused() || !isRunning()) return false;
-    for (const Node* node = this; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
+    return touchEnabled_ && widgets::acceptsTouches(*this);
 }
 
 bool ScrollView::touchBegan(Touch* touch) {
