@@ -185,10 +185,15 @@ TEST_F(HostProgramTest, DumpDescribesEveryNodeOfTheRunningScene) {
     EXPECT_GT(nodes, 12);
     EXPECT_EQ(scene["class"].text, "Scene");
 
-    // Child order: z first (background 0, squares 1, labels 2, menu 3), then arrival.
+    // Child order: z first (background 0, squares and sheet sprites 1, labels 2, menu 3), then arrival.
     std::vector<int> tags;
     for (const Json& c : scene["children"].items) tags.push_back(static_cast<int>(c["tag"].number));
-    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 20, 21, 22, 30}));
+    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 50, 51, 52, 53, 20, 21, 22, 30}));
+    // Sprites from the frame list name their frame; the animated one has moved on from its first.
+    EXPECT_EQ((*child(scene, 50))["frame"].text, "ball_red.png");
+    EXPECT_EQ((*child(scene, 52))["frame"].text, "ball_blue.png");
+    EXPECT_EQ((*child(scene, 53))["frame"].text.rfind("Whirley_", 0), 0u);
+    EXPECT_EQ((*child(scene, 10))["frame"].text, "");
 
     const Json* red = child(scene, 10);
     ASSERT_NE(red, nullptr);
@@ -215,7 +220,7 @@ TEST_F(HostProgramTest, TapNodeFollowsTagsAndIndexesToTheNodeItTaps) {
         "frames 1\n"
         "tap-node 30/31      # by tags\n"
         "tap-node 30/#0      # the menu's first child\n"
-        "tap-node #10/#0     # the scene's eleventh child is the menu\n"
+        "tap-node #14/#0     # the scene's fifteenth child is the menu\n"
         "tap 20 20           # nothing there\n"
         "dump scene.json\n"
         "store store.json\n",
