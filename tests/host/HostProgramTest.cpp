@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -80,6 +81,25 @@ PngPixels loadPng(const std::string& path) {
     return png;
 }
 
+// The demo's fixed pictures in a screenshot of `width` × `height`.
+void expectDemoPicture(const PngPixels& png, int width, int height) {
+    ASSERT_EQ(png.width, width);
+    ASSERT_EQ(png.height, height);
+    // Fixed width: 375 design points across, y from the bottom.
+    const float scale = static_cast<float>(width) / 375.f;
+    auto at = [&](float x, float y) {
+        return png.at(static_cast<int>(x * scale), static_cast<int>(static_cast<float>(height) - y * scale));
+    };
+    EXPECT_EQ(at(5, 5), (Rgb{28, 44, 70}));             // background
+    EXPECT_EQ(at(80, 500), (Rgb{220, 40, 40}));         // red square
+    EXPECT_EQ(at(187.5f, 500), (Rgb{40, 200, 60}));     // green
+    EXPECT_EQ(at(295, 500), (Rgb{50, 90, 230}));        // blue
+    EXPECT_EQ(at(187.5f, 150), (Rgb{240, 170, 40}));    // the button
+    EXPECT_TRUE(near(at(80, 360), {94, 94, 94})) << at(80, 360);  // the red square drawn grey
+    EXPECT_EQ(at(295, 360), (Rgb{28, 44, 70}));         // the hidden square is not drawn
+    EXPECT_EQ(at(115, 500), (Rgb{28, 44, 70}));         // just right of the red square
+}
+
 TEST_F(HostProgramTest, HeadlessScreenshotShowsTheDemoAtEveryScreenSize) {
     struct Screen {
         const char* option;  // empty: the headless default
@@ -92,23 +112,19 @@ TEST_F(HostProgramTest, HeadlessScreenshotShowsTheDemoAtEveryScreenSize) {
         if (*screen.option) extra = {"--screen", screen.option};
         const ProgramResult run = runScript("frames 2\nscreenshot shot.png\n", extra);
         ASSERT_EQ(run.status, 0) << run.err;
-        const PngPixels png = loadPng(scratch.file("shot.png"));
-        ASSERT_EQ(png.width, screen.width);
-        ASSERT_EQ(png.height, screen.height);
-        // Fixed width: 375 design points across, y from the bottom.
-        const float scale = static_cast<float>(screen.width) / 375.f;
-        auto at = [&](float x, float y) {
-            return png.at(static_cast<int>(x * scale), static_cast<int>(static_cast<float>(screen.height) - y * scale));
-        };
-        EXPECT_EQ(at(5, 5), (Rgb{28, 44, 70}));             // background
-        EXPECT_EQ(at(80, 500), (Rgb{220, 40, 40}));         // red square
-        EXPECT_EQ(at(187.5f, 500), (Rgb{40, 200, 60}));     // green
-        EXPECT_EQ(at(295, 500), (Rgb{50, 90, 230}));        // blue
-        EXPECT_EQ(at(187.5f, 150), (Rgb{240, 170, 40}));    // the button
-        EXPECT_TRUE(near(at(80, 360), {94, 94, 94})) << at(80, 360);  // the red square drawn grey
-        EXPECT_EQ(at(295, 360), (Rgb{28, 44, 70}));         // the hidden square is not drawn
-        EXPECT_EQ(at(115, 500), (Rgb{28, 44, 70}));         // just right of the red square
+        expectDemoPicture(loadPng(scratch.file("shot.png")), screen.width, screen.height);
     }
+}
+
+TEST_F(HostProgramTest, WindowedRunDrawsTheSamePicture) {
+    // A real window on SDL's dummy video driver (no display needed), drawn by SDL_RenderGeometry.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    scratch.write("script.txt", "frames 3\nscreenshot shot.png\nquit\n");
+    const ProgramResult run = runPellomar({"--assets", assets, "--data", scratch.file("data"), "--script", "script.txt"},
+                                          scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectDemoPicture(loadPng(scratch.file("shot.png")), 450, 800);
 }
 
 TEST_F(HostProgramTest, ScriptErrorsNameTheLineAndExitWithStatusTwo) {

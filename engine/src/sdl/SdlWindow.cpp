@@ -18,6 +18,9 @@ struct Window::Impl {
     SDL_Surface* surface = nullptr;  // offscreen target
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<FrameRenderer> renderer;
+    // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
+    // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
+    SDL_Texture* frameTarget = nullptr;
     bool ownsVideo = false;
     Size offscreenSize;  // the engine rasteriser's frame (it has no SDL renderer)
     bool mouseDown = false;
@@ -25,6 +28,7 @@ struct Window::Impl {
 
     ~Impl() {
         renderer.reset();
+        if (frameTarget) SDL_DestroyTexture(frameTarget);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -48,6 +52,23 @@ struct Window::Impl {
         director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
         director->setDesignResolutionSize(director->getDesignResolutionSize().width,
                                           director->getDesignResolutionSize().height, ResolutionPolicy::FixedWidth);
+    }
+
+    // Makes the frame texture match the output and draws into it from now on.
+    void targetFrame() {
+        if (!window || !SDL_RenderTargetSupported(sdlRenderer)) return;
+        SDL_SetRenderTarget(sdlRenderer, nullptr);
+        int w = 0, h = 0, tw = 0, th = 0;
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        if (frameTarget) SDL_QueryTexture(frameTarget, nullptr, nullptr, &tw, &th);
+        if (frameTarget && (tw != w || th != h)) {
+            SDL_DestroyTexture(frameTarget);
+            frameTarget = nullptr;
+        }
+        if (!frameTarget && w > 0 && h > 0) {
+            frameTarget = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        }
+        if (frameTarget) SDL_SetRenderTarget(sdlRenderer, frameTarget);
     }
 
     void focusChanged(bool gained) {
@@ -180,18 +201,32 @@ bool Window::pumpEvents() {
 }
 
 void Window::beginFrame() {
+    impl_->targetFrame();
     impl_->renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
     impl_->renderer->beginFrame();
 }
 
 void Window::present() {
-    if (!isOffscreen()) SDL_RenderPresent(impl_->sdlRenderer);
+    if (isOffscreen()) return;
+    if (impl_->frameTarget) {
+        SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+        SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, nullptr);
+    }
+    SDL_RenderPresent(impl_->sdlRenderer);
 }
 
-bool Window::saveScreenshot(const std::string& path) const { return impl_->renderer->savePng(path); }
+bool Window::saveScreenshot(const std::string& path) const {
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
+    const bool saved = impl_->renderer->savePng(path);
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    return saved;
+}
 
 bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
-    return impl_->renderer->readPixels(rgb, width, height);
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
+    const bool read = impl_->renderer->readPixels(rgb, width, height);
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    return read;
 }
 
 FramePacer::FramePacer(double intervalSeconds) : interval_(intervalSeconds) {}
