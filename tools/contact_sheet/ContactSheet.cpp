@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +188,51 @@ void boardMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
     cairo_restore(cr);
 }
 
+// Text in one of the aliased fonts, left-aligned at x with its baseline at y.
+void aliasedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& faces, const std::string& font,
+                 const std::string& text, double x, double y, double size, double r, double g, double b) {
+    auto it = faces.find(font);
+    if (it == faces.end()) return;
+    cairo_set_font_face(cr, it->second);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, text.c_str());
+    cairo_set_source_rgb(cr, 0.18, 0.1, 0.02);
+    cairo_set_line_width(cr, size * 0.12);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_fill(cr);
+    cairo_set_font_face(cr, nullptr);
+}
+
+// The mode screen roughly as the menus lay it out (16:9, px), with labels in the aliased fonts, to judge the
+// buttons' text room and the fonts in place.
+void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cairo_font_face_t*>& faces, double left,
+                double top) {
+    const double W = 750, H = 1334;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, W, H);
+    cairo_clip(cr);
+    put(cr, atlas, "title_bg_new.png", left + W / 2, top, 1, 1, 0.5, 1);
+    put(cr, atlas, "title_bottom.png", left + W / 2, top + H, 1, 1, 0.5, 0);
+    put(cr, atlas, "turchy.png", left + 0.7 * 170, top + H - 0.825 * H);
+    aliasedText(cr, faces, "iCiel Brush Up.ttf", "GAME MODE", left + 210, top + 230, 60, 1, 0.85, 0.3);
+    const char* buttons[][3] = {{"btn_Endless.png", "ENDLESS PUZZLE", "Clear the eggs before they reach the rope!"},
+                                {"btn_stompPuzzle.png", "STOMP PUZZLE", "Mama's mind-bending stages, one by one."},
+                                {"btn_Foscil.png", "FOSSIL CHALLENGE", "Dig out every fossil fragment."},
+                                {"btn_Timetrial.png", "TIME TRIAL", "Clear the wall against the clock."}};
+    const double bw = 534 * 1.15, bh = 136 * 1.15, icon = 140 * 1.15;
+    for (int i = 0; i < 4; ++i) {
+        const double x = left + (W - bw) / 2, y = top + 380 + i * (bh + 24);
+        put(cr, atlas, buttons[i][0], x, y, 1.15, 1.15, 0, 1);
+        aliasedText(cr, faces, "iCiel Brush Up.ttf", buttons[i][1], x + icon, y + bh * 0.13 + 38, 38, 1, 1, 1);
+        aliasedText(cr, faces, "PoetsenOne-Regular.ttf", buttons[i][2], x + icon, y + bh * 0.65 + 10, 20, 1, 1, 1);
+    }
+    put(cr, atlas, "btn_Settings.png", left + 0.875 * W, top + 380 + 4 * (bh + 24) + 30, 1.35, 1.35);
+    put(cr, atlas, "TextHUD.png", left + W + 40, top);
+    cairo_restore(cr);
+}
+
 // Pieces that must fit together: the four shell pieces of each set at their corners, the speaking companion with
 // its overlays, and each fossil's three pieces side by side over their glows.
 void assemblies(cairo_t* cr, const Atlas& atlas, double left, double top) {
@@ -242,7 +288,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    const int pageH = 9400;
+    const int pageH = 11000;
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageW, pageH);
     cairo_t* cr = cairo_create(page);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -269,6 +315,23 @@ int main(int argc, char** argv) {
     label(cr, "board mock-up (16:9, frames placed by the board's anchors)", at.x, at.y + 24, 26, kPageW);
     at.y += 40;
     boardMockUp(cr, atlas, at.x, at.y);
+    at.y += 1334 + kGap + kLabelH;
+    std::map<std::string, cairo_font_face_t*> faces;
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    {
+        std::ifstream aliasFile(root / "fonts" / "aliases.txt");
+        for (std::string line; std::getline(aliasFile, line);) {
+            const auto tab = line.find('\t');
+            if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+            FT_Face face;
+            if (FT_New_Face(library, line.substr(tab + 1).c_str(), 0, &face) == 0)
+                faces[line.substr(0, tab)] = cairo_ft_font_face_create_for_ft_face(face, 0);
+        }
+    }
+    label(cr, "mode screen mock-up (labels in the aliased fonts)", at.x, at.y + 24, 26, kPageW);
+    at.y += 40;
+    menuMockUp(cr, atlas, faces, at.x, at.y);
     at.y += 1334 + kGap + kLabelH;
     label(cr, "pieces put together", at.x, at.y + 24, 26, kPageW);
     at.y += 40;
