@@ -1,13 +1,16 @@
 #include "host/DemoScene.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/Actions.h"
+#include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/JavaHost.h"
 #include "engine/KeyValueStore.h"
@@ -18,6 +21,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace host {
 
@@ -29,6 +33,12 @@ constexpr const char* kTapsKey = "demo taps";
 constexpr const char* kDemoHostClass = "org/pellomar/DemoHost";
 constexpr const char* kSiteAddress = "https://example.com/pellomar";
 constexpr int kCounterTag = 21, kRollTag = 22;
+
+// Pictures from the game's first sheet: a row of eggs and a turning whirl.
+constexpr const char* kSheetList = "main_game.plist";
+constexpr const char* kEggFrames[] = {"ball_red.png", "ball_green.png", "ball_blue.png"};
+constexpr int kFirstEggTag = 50, kWhirlTag = 53;
+constexpr int kWhirlFrames = 24;
 
 struct Square {
     int tag;
@@ -76,6 +86,35 @@ void addSquares(engine::Scene* scene) {
         hidden->setVisible(false);
         scene->addChild(hidden, 1, 40);
     }
+}
+
+void addSheetSprites(engine::Scene* scene) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kSheetList);  // a missing list adds nothing: the demo goes on without
+    float x = 60.f;
+    int tag = kFirstEggTag;
+    for (const char* name : kEggFrames) {
+        if (engine::Sprite* egg = engine::Sprite::createWithSpriteFrameName(name)) {
+            egg->setPosition(x, 430.f);
+            scene->addChild(egg, 1, tag);
+        }
+        x += 45.f;
+        ++tag;
+    }
+    std::vector<engine::SpriteFrame*> whirl;
+    for (int i = 1; i <= kWhirlFrames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Whirley_%02d.png", i);
+        if (engine::SpriteFrame* frame = frames->getSpriteFrameByName(name)) whirl.push_back(frame);
+    }
+    if (whirl.empty()) return;
+    engine::Sprite* spinner = engine::Sprite::createWithSpriteFrame(whirl.front());
+    if (!spinner) return;
+    spinner->setPosition(295.f, 430.f);
+    spinner->setScale(0.6f);
+    spinner->runAction(engine::RepeatForever::create(
+        engine::Animate::create(engine::Animation::createWithSpriteFrames(whirl, 1.f / 24.f))));
+    scene->addChild(spinner, 1, kWhirlTag);
 }
 
 void addLabels(engine::Scene* scene, engine::Size visible) {
@@ -150,6 +189,8 @@ void addButton(engine::Scene* scene) {
 }  // namespace
 
 engine::Scene* createDemoScene() {
+    // The game's own folders, as its splash sets them.
+    engine::FileUtils::getInstance()->setSearchPaths({"data", "images", "sounds", "res", "fonts"});
     engine::Scene* scene = engine::Scene::create();
     if (!scene) return nullptr;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -157,6 +198,7 @@ engine::Scene* createDemoScene() {
         scene->addChild(background, 0, 1);
     }
     addSquares(scene);
+    addSheetSprites(scene);
     addLabels(scene, visible);
     addButton(scene);
     listenForDemoEvents(scene);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,6 +63,36 @@ bool bestScoreIn(const std::filesystem::path& file, long long& best) {
 }
 
 }  // namespace
+
+bool DesktopHostOptions::isDesktopHostOption(const std::string& option) {
+    return option == "--fake-ads" || option == "--banner-height";
+}
+
+bool DesktopHostOptions::takesValue(const std::string& option) { return option == "--banner-height"; }
+
+bool DesktopHostOptions::parse(const std::string& option, const std::string& value, std::string& error) {
+    error.clear();
+    if (option == "--fake-ads") {
+        fakeAds = true;
+        return true;
+    }
+    if (option == "--banner-height") {
+        char* end = nullptr;
+        const float height = std::strtof(value.c_str(), &end);
+        if (value.empty() || end == nullptr || *end != '\0' || !(height >= 0.f && height <= 1000.f)) {
+            error = "--banner-height takes a height in points from 0 to 1000, not '" + value + "'";
+            return false;
+        }
+        bannerHeight = height;
+        return true;
+    }
+    return false;
+}
+
+const char* DesktopHostOptions::usage() {
+    return "  --fake-ads           the ad calls report an ad shown (no ad network otherwise)\n"
+           "  --banner-height N    the banner height the host reports, in points (default 50)\n";
+}
 
 std::string DesktopHost::leaderboardFolder(const DesktopHostOptions& options) {
     std::filesystem::path base =

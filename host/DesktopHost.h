@@ -22,6 +22,14 @@ struct DesktopHostOptions {
     std::string dataDir;
     // Called on the long vibration (the desktop program may shake its window).
     std::function<void()> onLongVibration;
+
+    // Command-line options: whether `option` is one of these, whether it takes a value, and taking it.
+    // False with `error` set for a bad value.
+    static bool isDesktopHostOption(const std::string& option);
+    static bool takesValue(const std::string& option);
+    bool parse(const std::string& option, const std::string& value, std::string& error);
+    // One line per option, for --help.
+    static const char* usage();
 };
 
 class DesktopHost {

@@ -1,4 +1,5 @@
 // Plain pictures, shader programs and the stage tileset the maps point to.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -35,6 +36,28 @@ TEST(PlainPictures, ArePngsOfTheSizeTheirScreensExpect) {
             EXPECT_LE(h, p.maxH);
         }
     }
+}
+
+// Every picture file decodes whole with the image loader the engine uses, at the size its header states.
+TEST(PictureFiles, DecodeWithTheEngineImageLoader) {
+    ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+    std::vector<std::string> files = {"res/splash.png", "res/logo.png", "images/finger.png", "images/rateUs.png",
+                                      "images/rateUs_yes.png", "images/rateUs_no.png", "data/stage_tiles.png",
+                                      "data/Fossil/stage_tiles.png"};
+    for (const auto& sheet : manifest::sheetNames()) files.push_back("images/" + sheet + ".png");
+    for (const auto& f : files) {
+        SDL_Surface* surface = IMG_Load((manifest::assetRoot() / f).c_str());
+        ASSERT_NE(surface, nullptr) << f << ": " << IMG_GetError();
+        const auto [w, h] = manifest::pngSize(manifest::assetRoot() / f);
+        EXPECT_EQ(surface->w, w) << f;
+        EXPECT_EQ(surface->h, h) << f;
+        // Everything but the full-screen splash is drawn over something else and needs its transparency.
+        if (f != "res/splash.png") {
+            EXPECT_TRUE(SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) << f << " has no alpha channel";
+        }
+        SDL_FreeSurface(surface);
+    }
+    IMG_Quit();
 }
 
 TEST(ShaderFiles, GreyProgramUsesTheStandardAttributesAndLuminance) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -80,6 +81,25 @@ PngPixels loadPng(const std::string& path) {
     return png;
 }
 
+// The demo's fixed pictures in a screenshot of `width` × `height`.
+void expectDemoPicture(const PngPixels& png, int width, int height) {
+    ASSERT_EQ(png.width, width);
+    ASSERT_EQ(png.height, height);
+    // Fixed width: 375 design points across, y from the bottom.
+    const float scale = static_cast<float>(width) / 375.f;
+    auto at = [&](float x, float y) {
+        return png.at(static_cast<int>(x * scale), static_cast<int>(static_cast<float>(height) - y * scale));
+    };
+    EXPECT_EQ(at(5, 5), (Rgb{28, 44, 70}));             // background
+    EXPECT_EQ(at(80, 500), (Rgb{220, 40, 40}));         // red square
+    EXPECT_EQ(at(187.5f, 500), (Rgb{40, 200, 60}));     // green
+    EXPECT_EQ(at(295, 500), (Rgb{50, 90, 230}));        // blue
+    EXPECT_EQ(at(187.5f, 150), (Rgb{240, 170, 40}));    // the button
+    EXPECT_TRUE(near(at(80, 360), {94, 94, 94})) << at(80, 360);  // the red square drawn grey
+    EXPECT_EQ(at(295, 360), (Rgb{28, 44, 70}));         // the hidden square is not drawn
+    EXPECT_EQ(at(115, 500), (Rgb{28, 44, 70}));         // just right of the red square
+}
+
 TEST_F(HostProgramTest, HeadlessScreenshotShowsTheDemoAtEveryScreenSize) {
     struct Screen {
         const char* option;  // empty: the headless default
@@ -92,23 +112,19 @@ TEST_F(HostProgramTest, HeadlessScreenshotShowsTheDemoAtEveryScreenSize) {
         if (*screen.option) extra = {"--screen", screen.option};
         const ProgramResult run = runScript("frames 2\nscreenshot shot.png\n", extra);
         ASSERT_EQ(run.status, 0) << run.err;
-        const PngPixels png = loadPng(scratch.file("shot.png"));
-        ASSERT_EQ(png.width, screen.width);
-        ASSERT_EQ(png.height, screen.height);
-        // Fixed width: 375 design points across, y from the bottom.
-        const float scale = static_cast<float>(screen.width) / 375.f;
-        auto at = [&](float x, float y) {
-            return png.at(static_cast<int>(x * scale), static_cast<int>(static_cast<float>(screen.height) - y * scale));
-        };
-        EXPECT_EQ(at(5, 5), (Rgb{28, 44, 70}));             // background
-        EXPECT_EQ(at(80, 500), (Rgb{220, 40, 40}));         // red square
-        EXPECT_EQ(at(187.5f, 500), (Rgb{40, 200, 60}));     // green
-        EXPECT_EQ(at(295, 500), (Rgb{50, 90, 230}));        // blue
-        EXPECT_EQ(at(187.5f, 150), (Rgb{240, 170, 40}));    // the button
-        EXPECT_TRUE(near(at(80, 360), {94, 94, 94})) << at(80, 360);  // the red square drawn grey
-        EXPECT_EQ(at(295, 360), (Rgb{28, 44, 70}));         // the hidden square is not drawn
-        EXPECT_EQ(at(115, 500), (Rgb{28, 44, 70}));         // just right of the red square
+        expectDemoPicture(loadPng(scratch.file("shot.png")), screen.width, screen.height);
     }
+}
+
+TEST_F(HostProgramTest, WindowedRunDrawsTheSamePicture) {
+    // A real window on SDL's dummy video driver (no display needed), drawn by SDL_RenderGeometry.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    scratch.write("script.txt", "frames 3\nscreenshot shot.png\nquit\n");
+    const ProgramResult run = runPellomar({"--assets", assets, "--data", scratch.file("data"), "--script", "script.txt"},
+                                          scratch.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectDemoPicture(loadPng(scratch.file("shot.png")), 450, 800);
 }
 
 TEST_F(HostProgramTest, ScriptErrorsNameTheLineAndExitWithStatusTwo) {
@@ -185,10 +201,15 @@ TEST_F(HostProgramTest, DumpDescribesEveryNodeOfTheRunningScene) {
     EXPECT_GT(nodes, 12);
     EXPECT_EQ(scene["class"].text, "Scene");
 
-    // Child order: z first (background 0, squares 1, labels 2, menu 3), then arrival.
+    // Child order: z first (background 0, squares and sheet sprites 1, labels 2, menu 3), then arrival.
     std::vector<int> tags;
     for (const Json& c : scene["children"].items) tags.push_back(static_cast<int>(c["tag"].number));
-    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 20, 21, 22, 30}));
+    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 50, 51, 52, 53, 20, 21, 22, 30}));
+    // Sprites from the frame list name their frame; the animated one has moved on from its first.
+    EXPECT_EQ((*child(scene, 50))["frame"].text, "ball_red.png");
+    EXPECT_EQ((*child(scene, 52))["frame"].text, "ball_blue.png");
+    EXPECT_EQ((*child(scene, 53))["frame"].text.rfind("Whirley_", 0), 0u);
+    EXPECT_EQ((*child(scene, 10))["frame"].text, "");
 
     const Json* red = child(scene, 10);
     ASSERT_NE(red, nullptr);
@@ -215,7 +236,7 @@ TEST_F(HostProgramTest, TapNodeFollowsTagsAndIndexesToTheNodeItTaps) {
         "frames 1\n"
         "tap-node 30/31      # by tags\n"
         "tap-node 30/#0      # the menu's first child\n"
-        "tap-node #10/#0     # the scene's eleventh child is the menu\n"
+        "tap-node #14/#0     # the scene's fifteenth child is the menu\n"
         "tap 20 20           # nothing there\n"
         "dump scene.json\n"
         "store store.json\n",

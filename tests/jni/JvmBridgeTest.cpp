@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
+#include "services/AdsInfoExpectations.h"
 #include "app/UserData.h"
 #include "engine/Events.h"
 #include "engine/JavaHost.h"
@@ -234,12 +235,7 @@ TEST_F(JvmBridge, NativeMethodsCalledFromJavaReachTheGame) {
     env_->DeleteLocalRef(cls);
 
     EXPECT_EQ(log_.countExact("SystemHelper: get message firebase config from android 1, 2, 30, 3, 40"), 1u);
-    EXPECT_EQ(ads->getRewardAdsType(), AdsType::UnityFirst);
-    EXPECT_EQ(ads->getEndingAdsType(), AdsType::AdmobFirst);
-    EXPECT_EQ(ads->getTimeShowAdsEnding(), 30);
-    EXPECT_EQ(ads->getTitleAdsType(), static_cast<AdsType>(3));
-    EXPECT_EQ(ads->getTimeShowAdsTitle(), 40);
-    EXPECT_EQ(ads->getTimeShowAdsEndingMode2(), 49);
+    gametest::expectAdsInfo1_2_30_3_40(*ads);
     EXPECT_EQ(UserData::getTotalCoin(), 30);
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(log_.countExact("reward_android_callback"), 1u);

@@ -153,4 +153,24 @@ TEST_F(DesktopHostTest, StartingTheGameRunsTheSplash) {
     frames(1);
 }
 
+TEST_F(DesktopHostTest, CommandLineOptions) {
+    DesktopHostOptions options;
+    std::string error;
+    EXPECT_TRUE(DesktopHostOptions::isDesktopHostOption("--fake-ads"));
+    EXPECT_FALSE(DesktopHostOptions::takesValue("--fake-ads"));
+    EXPECT_TRUE(DesktopHostOptions::takesValue("--banner-height"));
+    EXPECT_TRUE(options.parse("--fake-ads", "", error));
+    EXPECT_TRUE(options.fakeAds);
+    EXPECT_TRUE(options.parse("--banner-height", "72.5", error));
+    EXPECT_FLOAT_EQ(options.bannerHeight, 72.5f);
+    for (const char* bad : {"", "tall", "-3", "12px", "nan", "1e9"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(options.parse("--banner-height", bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FLOAT_EQ(options.bannerHeight, 72.5f);
+    EXPECT_FALSE(options.parse("--frames", "3", error));
+    EXPECT_TRUE(error.empty());
+}
+
 }  // namespace

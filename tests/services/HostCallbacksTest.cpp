@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/GameTestSupport.h"
+#include "services/AdsInfoExpectations.h"
 #include "app/UserData.h"
 #include "engine/Events.h"
 #include "services/FireBaseManager.h"
@@ -11,7 +12,6 @@
 namespace {
 
 using gametest::GameTest;
-using SystemHelper::AdsType;
 
 class HostCallbacksTest : public GameTest {};
 
@@ -20,14 +20,7 @@ TEST_F(HostCallbacksTest, RemoteAdParametersLandInTheirFieldsAndLeaveTheRest) {
     ads->init();
     Java_com_qv_Manager_FireBaseManager_setAdsInfo(nullptr, nullptr, 1, 2, 30, 3, 40);
     EXPECT_EQ(log_.countExact("SystemHelper: get message firebase config from android 1, 2, 30, 3, 40"), 1u);
-    EXPECT_EQ(ads->getRewardAdsType(), AdsType::UnityFirst);
-    EXPECT_EQ(ads->getEndingAdsType(), AdsType::AdmobFirst);
-    EXPECT_EQ(ads->getTimeShowAdsEnding(), 30);
-    EXPECT_EQ(ads->getTitleAdsType(), static_cast<AdsType>(3));
-    EXPECT_EQ(ads->getTimeShowAdsTitle(), 40);
-    EXPECT_EQ(ads->getBannerAdsType(), AdsType::AdmobFirst);
-    EXPECT_EQ(ads->getTimeShowAdsEndingMode2(), 49);
-    EXPECT_EQ(ads->getTimeMinShowAds(), 10);
+    gametest::expectAdsInfo1_2_30_3_40(*ads);
     ads->init();
 }
 

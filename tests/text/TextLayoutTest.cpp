@@ -62,6 +62,8 @@ TEST(TextLayout, LineBreaksSpacingAndHeight) {
     EXPECT_FLOAT_EQ(l.lines[1].start.y, 68.f - 15.f - 16.f);
     EXPECT_EQ(l.characters[2].glyph, nullptr);  // the line break
     EXPECT_EQ(l.characters[3].line, 1);
+    // A carriage return (Windows line ends) takes no room.
+    EXPECT_EQ(lineWidths(layout("a\rb\r\nab")), (std::vector<float>{20.f, 20.f}));
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBreaksOverlongWords) {

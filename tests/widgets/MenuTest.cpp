@@ -173,6 +173,20 @@ TEST_F(MenuTest, LabelItemZoomsWhilePressed) {
     EXPECT_FLOAT_EQ(item->getScale(), 1.f);
 }
 
+TEST_F(MenuTest, ImageItemsFromPlainPictureFiles) {
+    enginetest::TempAssets assets;
+    enginetest::savePng(enginetest::surfaceFromRows(std::vector<std::string>(20, std::string(60, 'W')),
+                                                    {{'W', Color4B::WHITE}}),
+                        assets.path("close.png"));
+    MenuItemImage* item = MenuItemImage::create("close.png", "close.png", [&](Ref*) { taps.push_back("close"); });
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), Size(30, 10));  // 60 × 20 pixels at two pixels per point
+    menuWith(item);
+    tap(Vec2(114, 204));
+    EXPECT_EQ(taps, (std::vector<std::string>{"close"}));
+    EXPECT_EQ(MenuItemImage::create("absent.png", "absent.png"), nullptr);
+}
+
 TEST_F(MenuTest, AnItemMayRemoveItsMenuFromItsCallback) {
     Menu* menu = nullptr;
     MenuItem* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("button.png"), nullptr,

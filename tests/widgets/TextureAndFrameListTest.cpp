@@ -166,6 +166,28 @@ TEST_F(TextureAndFrameListTest, RotatedAndTrimmedFramesComeOutTheRightWayUp) {
     EXPECT_EQ(half.rows(), (std::vector<std::string>{"......", "..R...", "..Y...", "......"}));
 }
 
+TEST_F(TextureAndFrameListTest, QuadCornersMapToThePictureCorners) {
+    assets.write("sheet.plist", format2List("sheet.png"));
+    frames().addSpriteFramesWithFile("sheet.plist");
+    // Corners bottom-left, bottom-right, top-right, top-left of the arrow: Y, C, G, R.
+    for (const char* name : {"arrow_turned.png", "arrow.png"}) {
+        SpriteFrame* frame = frames().getSpriteFrameByName(name);
+        const Texture2D& sheet = *frame->getTexture();
+        QuadTexCoords c = quadTexCoords(sheet, frame->getRectInPixels(), frame->isRotated());
+        std::string corners;
+        for (int k = 0; k < 4; ++k) {
+            // Step half a pixel inwards from each corner before sampling.
+            float cu = (c.u[0] + c.u[1] + c.u[2] + c.u[3]) / 4, cv = (c.v[0] + c.v[1] + c.v[2] + c.v[3]) / 4;
+            float u = c.u[k] + (cu > c.u[k] ? 0.5f : -0.5f) / float(sheet.getPixelsWide());
+            float v = c.v[k] + (cv > c.v[k] ? 0.5f : -0.5f) / float(sheet.getPixelsHigh());
+            Color4B texel = enginetest::texel(sheet, int(u * float(sheet.getPixelsWide())), int(v * float(sheet.getPixelsHigh())));
+            for (const Pixel& p : kPalette)
+                if (p.color == texel) corners += p.key;
+        }
+        EXPECT_EQ(corners, "YCGR") << name;
+    }
+}
+
 TEST_F(TextureAndFrameListTest, Format3FramesAndTheirAliases) {
     enginetest::savePng(enginetest::surfaceFromRows({"YR", "YR", "CG", "CG"}, kPalette), assets.path("eggs.png"));
     assets.write("eggs.plist", kFormat3List);

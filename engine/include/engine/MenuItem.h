@@ -68,7 +68,18 @@ protected:
     Node* disabled_ = nullptr;
 };
 
-using MenuItemImage = MenuItemSprite;
+// A sprite item from picture files (not frames); null when the normal picture is missing.
+class MenuItemImage : public MenuItemSprite {
+public:
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 Callback callback = nullptr);
+    static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
+                                 const std::string& disabledFile, Callback callback = nullptr);
+    const char* getClassName() const override { return "MenuItemImage"; }
+
+protected:
+    MenuItemImage() = default;
+};
 
 // A label as a button; pressing zooms it to 1.2 times its scale, releasing zooms back.
 class MenuItemLabel : public MenuItem {

@@ -114,7 +114,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string sheet = sheetNameFor(plist, list.textureFileName);
     Texture2D* texture = nullptr;
     if (!FileUtils::getInstance()->isFileExist(sheet)) {
-        log("engine", "frame list %s: picture %s not found, frames keep their sizes only", plist.c_str(), sheet.c_str());
+        log("engine", "frame list %s: no picture %s, frames carry sizes only", plist.c_str(), sheet.c_str());
         texture = sizeOnlySheet(list, sheet);
     } else {
         texture = TextureCache::getInstance()->addImage(sheet);

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class Texture2D;
+struct Rect;
+
 struct TexturePixels {
     // R, G, B, A bytes in memory order, whatever the machine's endianness.
     static constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
@@ -37,6 +40,15 @@ struct TexturePixels {
     // Bumped by whoever writes into `surface` after creation.
     uint64_t revision = 1;
 };
+
+// Normalised texture coordinates (0..1, v down the texture) for the four corners of a drawn quad, in the
+// renderer's corner order: bottom-left, bottom-right, top-right, top-left of the picture as shown. A rotated
+// region is stored turned a quarter clockwise: its area in the texture is texRect.height wide and
+// texRect.width high, with the picture's top along the area's right edge.
+struct QuadTexCoords {
+    float u[4], v[4];
+};
+QuadTexCoords quadTexCoords(const Texture2D& texture, const Rect& texRectPixels, bool rotated);
 
 // Decodes a PNG/JPEG/... held in memory into kFormat. Null when the bytes are not a picture SDL_image reads;
 // `error` then says why. Safe on any thread.

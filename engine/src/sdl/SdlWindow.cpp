@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/SoftwareRenderer.h"
 
 namespace engine {
 
@@ -16,13 +17,18 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target
     SDL_Renderer* sdlRenderer = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<FrameRenderer> renderer;
+    // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
+    // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
+    SDL_Texture* frameTarget = nullptr;
     bool ownsVideo = false;
+    Size offscreenSize;  // the engine rasteriser's frame (it has no SDL renderer)
     bool mouseDown = false;
     bool inForeground = true;
 
     ~Impl() {
         renderer.reset();
+        if (frameTarget) SDL_DestroyTexture(frameTarget);
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -46,6 +52,23 @@ struct Window::Impl {
         director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
         director->setDesignResolutionSize(director->getDesignResolutionSize().width,
                                           director->getDesignResolutionSize().height, ResolutionPolicy::FixedWidth);
+    }
+
+    // Makes the frame texture match the output and draws into it from now on.
+    void targetFrame() {
+        if (!window || !SDL_RenderTargetSupported(sdlRenderer)) return;
+        SDL_SetRenderTarget(sdlRenderer, nullptr);
+        int w = 0, h = 0, tw = 0, th = 0;
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        if (frameTarget) SDL_QueryTexture(frameTarget, nullptr, nullptr, &tw, &th);
+        if (frameTarget && (tw != w || th != h)) {
+            SDL_DestroyTexture(frameTarget);
+            frameTarget = nullptr;
+        }
+        if (!frameTarget && w > 0 && h > 0) {
+            frameTarget = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        }
+        if (frameTarget) SDL_SetRenderTarget(sdlRenderer, frameTarget);
     }
 
     void focusChanged(bool gained) {
@@ -94,9 +117,18 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return result;
 }
 
-std::unique_ptr<Window> Window::offscreen(int width, int height) {
+std::unique_ptr<Window> Window::offscreen(int width, int height, Rasteriser rasteriser) {
     std::unique_ptr<Window> result(new Window());
     Impl& impl = *result->impl_;
+    if (width <= 0 || height <= 0) {
+        log("window", "no %dx%d offscreen frame", width, height);
+        return nullptr;
+    }
+    if (rasteriser == Rasteriser::Engine) {
+        impl.renderer = std::make_unique<SoftwareRenderer>(width, height);
+        impl.offscreenSize = {static_cast<float>(width), static_cast<float>(height)};
+        return result;
+    }
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl.surface) {
         log("window", "cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
@@ -116,6 +148,7 @@ bool Window::isOffscreen() const { return impl_->window == nullptr; }
 uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 
 Size Window::getFrameSize() const {
+    if (!impl_->sdlRenderer) return impl_->offscreenSize;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -168,15 +201,33 @@ bool Window::pumpEvents() {
 }
 
 void Window::beginFrame() {
+    impl_->targetFrame();
     impl_->renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
     impl_->renderer->beginFrame();
 }
 
 void Window::present() {
-    if (!isOffscreen()) SDL_RenderPresent(impl_->sdlRenderer);
+    if (isOffscreen()) return;
+    if (impl_->frameTarget) {
+        SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+        SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, nullptr);
+    }
+    SDL_RenderPresent(impl_->sdlRenderer);
 }
 
-bool Window::saveScreenshot(const std::string& path) const { return impl_->renderer->savePng(path); }
+bool Window::saveScreenshot(const std::string& path) const {
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
+    const bool saved = impl_->renderer->savePng(path);
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    return saved;
+}
+
+bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
+    const bool read = impl_->renderer->readPixels(rgb, width, height);
+    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
+    return read;
+}
 
 FramePacer::FramePacer(double intervalSeconds) : interval_(intervalSeconds) {}
 

@@ -18,6 +18,7 @@ public:
         : text_(text), font_(font), kerning_(additionalKerning) {}
 
     float advance(size_t i) const {
+        if (text_[i] == U'\r' || text_[i] == U'\n') return 0.f;
         const Glyph* g = font_.glyph(text_[i]);
         if (g) return g->advance;
         // A blank the font does not draw still takes a space's width.

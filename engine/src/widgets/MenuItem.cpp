@@ -1,6 +1,7 @@
 #include "engine/MenuItem.h"
 
 #include "engine/Actions.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -109,6 +110,22 @@ void MenuItemSprite::unselected() {
 void MenuItemSprite::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
+}
+
+// --- MenuItemImage ------------------------------------------------------------------------------------
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile, Callback callback) {
+    return create(normalFile, selectedFile, "", std::move(callback));
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, Callback callback) {
+    Sprite* normal = Sprite::create(normalFile);
+    if (!normal) return nullptr;
+    auto* item = new MenuItemImage();
+    return finish(item, item->initWithNormalSprite(normal, selectedFile.empty() ? nullptr : Sprite::create(selectedFile),
+                                                   disabledFile.empty() ? nullptr : Sprite::create(disabledFile),
+                                                   std::move(callback)));
 }
 
 // --- MenuItemLabel ------------------------------------------------------------------------------------

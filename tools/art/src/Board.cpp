@@ -65,8 +65,21 @@ void volcano(cairo_t* cr, double cx, double baseY, double w, double h, Rgb c) {
     cairo_line_to(cr, cx + w * 0.1, baseY - h);
     cairo_line_to(cr, cx + w / 2, baseY);
     cairo_close_path(cr);
-    setColour(cr, c);
+    cairo_pattern_t* side = cairo_pattern_create_linear(cx - w / 2, 0, cx + w / 2, 0);
+    const Rgb lit = lighter(c, 0.2), shade = darker(c, 0.12);
+    cairo_pattern_add_color_stop_rgb(side, 0, lit.r, lit.g, lit.b);
+    cairo_pattern_add_color_stop_rgb(side, 0.55, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(side, 1, shade.r, shade.g, shade.b);
+    cairo_set_source(cr, side);
     cairo_fill(cr);
+    cairo_pattern_destroy(side);
+    // A soft glow of lava at the crater and a trickle down the side.
+    ellipsePath(cr, cx, baseY - h + 4, w * 0.1, 8);
+    setColour(cr, hex(0xffa86a), 0.8);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx - 10, baseY - h + 6);
+    cairo_curve_to(cr, cx - 30, baseY - h * 0.7, cx - 10, baseY - h * 0.5, cx - 36, baseY - h * 0.35);
+    stroke(cr, hex(0xffa86a), 7, 0.6);
     for (auto& p : {std::tuple{0.0, 40.0, 26.0}, {-20.0, 80.0, 34.0}, {14.0, 125.0, 40.0}}) {
         ellipsePath(cr, cx + std::get<0>(p), baseY - h - std::get<1>(p), std::get<2>(p), std::get<2>(p) * 0.8);
     }
@@ -91,7 +104,7 @@ void paintPlayBackground(cairo_t* cr, int w, int h) {
     cloud(cr, 560, 520, 60, 0.6);
     cloud(cr, 200, 820, 44, 0.55);
     cloud(cr, 600, 1020, 38, 0.5);
-    volcano(cr, 540, h - 420.0, 420, 260, hex(0xb8a8d8));
+    volcano(cr, 540, h - 330.0, 520, 350, hex(0xb8a8d8));
     hills(cr, w, h - 380.0, 120, 1.5, 0.5, hex(0x9ad8b0));
     hills(cr, w, h - 260.0, 90, 2.2, 2.0, hex(0x7cc88a));
     for (int i = 0; i < 6; ++i) fern(cr, 40 + i * 135.0, h - 150.0, 110, (i % 2 ? 0.2 : -0.2), hex(0x4aa860));
@@ -102,39 +115,55 @@ namespace {
 
 void paintFoot(cairo_t* cr, int w, int h) {
     const Rgb skin = hex(0x5cc85a);
-    // The leg comes down from above the screen; the sole is the bottom edge of the picture.
-    cairo_move_to(cr, w * 0.2, 0);
-    cairo_line_to(cr, w * 0.8, 0);
-    cairo_curve_to(cr, w * 0.82, h * 0.5, w * 0.86, h * 0.78, w * 0.88, h - 150.0);
-    cairo_line_to(cr, w * 0.12, h - 150.0);
-    cairo_curve_to(cr, w * 0.14, h * 0.78, w * 0.18, h * 0.5, w * 0.2, 0);
+    const double ankle = h - 250.0;
+    // The leg comes down from above the screen, shaded as a round column; the sole is the picture's bottom edge.
+    cairo_move_to(cr, w * 0.24, 0);
+    cairo_line_to(cr, w * 0.76, 0);
+    cairo_curve_to(cr, w * 0.78, h * 0.4, w * 0.84, ankle - 120, w * 0.86, ankle + 140);
+    cairo_line_to(cr, w * 0.14, ankle + 140);
+    cairo_curve_to(cr, w * 0.16, ankle - 120, w * 0.22, h * 0.4, w * 0.24, 0);
     cairo_close_path(cr);
-    fillOutlined(cr, skin, 0, 0, w, 0, 5);
-    // Scales along the leg.
-    Random rnd(99);
-    for (int y = 40; y < h - 180; y += 46)
-        for (int k = 0; k < 3; ++k) {
-            const double x = w * (0.32 + 0.18 * k) + ((y / 46) % 2 ? 24 : 0) + rnd.range(-6, 6);
-            cairo_arc(cr, x, y, 16, 0.15 * M_PI, 0.85 * M_PI);
+    cairo_pattern_t* round = cairo_pattern_create_linear(w * 0.14, 0, w * 0.86, 0);
+    const Rgb hi = lighter(skin, 0.3), lo = darker(skin, 0.3);
+    cairo_pattern_add_color_stop_rgb(round, 0, lo.r, lo.g, lo.b);
+    cairo_pattern_add_color_stop_rgb(round, 0.35, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(round, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, round);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(round);
+    stroke(cr, darker(skin, 0.65), 5);
+    // Scales in staggered rows, and a few darker spots.
+    for (int y = 40, row = 0; y < ankle; y += 44, ++row)
+        for (int k = 0; k < 4; ++k) {
+            const double x = w * (0.3 + 0.14 * k) + (row % 2 ? w * 0.07 : 0);
+            cairo_arc(cr, x, y, 14, 0.15 * M_PI, 0.85 * M_PI);
             stroke(cr, darker(skin, 0.3), 3);
         }
-    // Ankle and the foot with three toes and white claws.
-    ellipsePath(cr, w / 2.0, h - 120.0, w * 0.44, 70);
-    fillOutlined(cr, skin, 0, h - 190.0, w, h - 50.0, 5);
-    for (int t = 0; t < 3; ++t) {
-        const double x = w * (0.2 + 0.3 * t);
-        ellipsePath(cr, x, h - 50.0, 46, 42);
-        fillOutlined(cr, skin, x - 46, h - 92.0, x + 46, h - 8.0, 5);
-        cairo_move_to(cr, x - 18, h - 20.0);
-        cairo_curve_to(cr, x - 14, h - 2.0, x + 14, h - 2.0, x + 18, h - 20.0);
-        cairo_curve_to(cr, x + 6, h - 10.0, x - 6, h - 10.0, x - 18, h - 20.0);
-        cairo_close_path(cr);
-        setColour(cr, hex(0xfff8e8));
-        cairo_fill_preserve(cr);
-        stroke(cr, kInk, 3);
+    for (auto& spot : {std::pair{0.38, 0.2}, {0.6, 0.34}, {0.44, 0.52}, {0.62, 0.66}}) {
+        ellipsePath(cr, w * spot.first, h * spot.second, 18, 12);
+        setColour(cr, darker(skin, 0.18));
+        cairo_fill(cr);
     }
-    cairo_rectangle(cr, 0, h - 3.0, w, 3);
-    setColour(cr, darker(skin, 0.45));
+    // The foot: a wide pad with three fat toes and cream claws.
+    cairo_move_to(cr, w * 0.04, h - 40.0);
+    cairo_curve_to(cr, w * 0.0, ankle - 70, w * 1.0, ankle - 70, w * 0.96, h - 40.0);
+    cairo_close_path(cr);
+    fillOutlined(cr, skin, 0, ankle, 0, h, 5);
+    for (int t = 0; t < 3; ++t) {
+        const double x = w * (0.18 + 0.32 * t), r = t == 1 ? 54 : 48;
+        ellipsePath(cr, x, h - 62.0, r, 56);
+        fillOutlined(cr, skin, x - r, h - 118.0, x + r, h - 6.0, 5);
+        ellipsePath(cr, x - r * 0.3, h - 86.0, r * 0.35, 12);
+        setColour(cr, lighter(skin, 0.35), 0.7);
+        cairo_fill(cr);
+        cairo_move_to(cr, x - 22, h - 26.0);
+        cairo_curve_to(cr, x - 18, h - 2.0, x + 18, h - 2.0, x + 22, h - 26.0);
+        cairo_curve_to(cr, x + 8, h - 16.0, x - 8, h - 16.0, x - 22, h - 26.0);
+        cairo_close_path(cr);
+        fillOutlined(cr, hex(0xfff4dc), x - 22, h - 26.0, x + 22, h - 2.0, 3);
+    }
+    cairo_rectangle(cr, w * 0.05, h - 4.0, w * 0.9, 4);
+    setColour(cr, darker(skin, 0.6));
     cairo_fill(cr);
 }
 

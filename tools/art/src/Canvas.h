@@ -32,6 +32,8 @@ void fillLitRadial(cairo_t* cr, Rgb base, double cx, double cy, double radius);
 // Fills the current path with the lit colour and strokes it with a dark outline of the same hue.
 void fillOutlined(cairo_t* cr, Rgb base, double x0, double y0, double x1, double y1, double lineWidth);
 void stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
+// The orange wooden frame with a cream centre shared by the popups: a drop shadow, even edges, a plain middle.
+void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double radius);
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.75);
 
 enum class Face { Chunky, Brush, Round };

@@ -95,11 +95,13 @@ void paintSpark(cairo_t* cr, int w, int h, int frame) {
     cairo_fill(cr);
 }
 
+// The board puts the spark at each stick's fuse tip: 01 upper left, 02 at 1.5 spark widths (36 px) along the top,
+// 03 top centre. Stick 02 is wider so its tip stays inside the picture.
 void paintDynamite(cairo_t* cr, int w, int h, int variant) {
-    stick(cr, w * 0.2, h * 0.3, w * 0.6, h * 0.66);
-    if (variant == 1) fuse(cr, w * 0.5, h * 0.3, w * 0.45, h * 0.12, w * 0.22, h * 0.15);
-    if (variant == 2) fuse(cr, w * 0.5, h * 0.3, w * 0.55, h * 0.1, w * 0.9, h * 0.03);
-    if (variant == 3) fuse(cr, w * 0.5, h * 0.3, w * 0.62, h * 0.15, w * 0.55, h * 0.03);
+    stick(cr, w / 2.0 - 9, h * 0.3, 18, h * 0.66);
+    if (variant == 1) fuse(cr, w * 0.5, h * 0.3, w * 0.45, h * 0.12, 7.2, h * 0.15);
+    if (variant == 2) fuse(cr, w * 0.5, h * 0.3, w * 0.6, h * 0.1, 36, h * 0.02);
+    if (variant == 3) fuse(cr, w * 0.5, h * 0.3, w * 0.62, h * 0.15, w * 0.55, h * 0.02);
 }
 
 // 15 frames: a flash, a growing fireball, then puffs of smoke that thin out.
@@ -174,7 +176,7 @@ void addEffectFrames(FrameList& out) {
         out.push_back({"spark_0" + std::to_string(i) + ".png", "main_game", 24, 24,
                        [i](cairo_t* cr, int w, int h) { paintSpark(cr, w, h, i - 1); }});
     for (int i = 1; i <= 3; ++i)
-        out.push_back({"dynamite_0" + std::to_string(i) + ".png", "main_game", 30, 60,
+        out.push_back({"dynamite_0" + std::to_string(i) + ".png", "main_game", i == 2 ? 40 : 30, 60,
                        [i](cairo_t* cr, int w, int h) { paintDynamite(cr, w, h, i); }});
     for (int i = 1; i <= 15; ++i)
         out.push_back({"Explosion_" + std::to_string(i) + ".png", "main_game", 96, 96,

@@ -75,7 +75,7 @@ void paintTitleGround(cairo_t* cr, int w, int h) {
         fillOutlined(cr, hex(0xc8b090), x - r, y - r, x + r, y + r, 2.5);
     }
     const auto& balls = ballNamesInKindOrder();
-    for (int i = 0; i < 5; ++i) paintEgg(cr, balls[i * 2], 60 + i * 150.0, 80 + (i % 2) * 10.0, 44, 48);
+    for (int i = 0; i < 5; ++i) paintEgg(cr, balls[i * 2], 70 + i * 150.0, 64 + (i % 2) * 14.0, 58, 62);
 }
 
 void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c) {
@@ -219,19 +219,7 @@ void paintBackButton(cairo_t* cr, int w, int h) {
 }
 
 // A rounded frame with uniform edges and a plain centre, so it stretches as a nine-slice.
-void paintPopupFrame(cairo_t* cr, int w, int h) {
-    roundedRect(cr, 4, 8, w - 8.0, h - 10.0, 44);
-    setColour(cr, hex(0x6a3a12));
-    cairo_fill(cr);
-    roundedRect(cr, 4, 4, w - 8.0, h - 10.0, 44);
-    setColour(cr, hex(0xffb84a));
-    cairo_fill_preserve(cr);
-    stroke(cr, hex(0x6a3a12), 5);
-    roundedRect(cr, 24, 24, w - 48.0, h - 50.0, 28);
-    setColour(cr, hex(0xfff4d8));
-    cairo_fill_preserve(cr);
-    stroke(cr, hex(0xd8862a), 4);
-}
+void paintPopupFrame(cairo_t* cr, int w, int h) { framedPanel(cr, w, h, 4, 20, 44); }
 
 void paintPlainButton(cairo_t* cr, int w, int h, Rgb c) { plate(cr, 0, 0, w, h, std::min(h / 2.0, 24.0), c); }
 

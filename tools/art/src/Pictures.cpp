@@ -62,21 +62,8 @@ void paintFinger(cairo_t* cr, int w, int h) {
     gloss(cr, w * 0.44, 24, 5, 12, 0.8);
 }
 
-void panel(cairo_t* cr, int w, int h) {
-    roundedRect(cr, 6, 12, w - 12.0, h - 16.0, 56);
-    setColour(cr, hex(0x6a3a12));
-    cairo_fill(cr);
-    roundedRect(cr, 6, 6, w - 12.0, h - 16.0, 56);
-    setColour(cr, hex(0xffb84a));
-    cairo_fill_preserve(cr);
-    stroke(cr, hex(0x6a3a12), 6);
-    roundedRect(cr, 30, 30, w - 60.0, h - 64.0, 36);
-    setColour(cr, hex(0xfff4d8));
-    cairo_fill(cr);
-}
-
 void paintRatePanel(cairo_t* cr, int w, int h) {
-    panel(cr, w, h);
+    framedPanel(cr, w, h, 6, 24, 56);
     TextStyle title;
     title.size = 64;
     title.fill = hex(0xff8a1e);

@@ -18,7 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPadding = 2;  // transparent gap between frames so filtering never bleeds a neighbour in
+// Each frame sits in its packed cell with kPadding / 2 pixels on every side. Its edge pixels are copied one pixel
+// outwards (extruded), so a sprite scaled with filtering never picks up a transparent seam at its border (stacked
+// walls, the rope, backgrounds), and a transparent gap still parts it from its neighbours.
+constexpr int kPadding = 4;
+constexpr int kExtrude = 1;
 constexpr int kMaxSheet = 2048;
 
 struct Placed {
@@ -38,8 +42,8 @@ bool tryPack(std::vector<Placed>& frames, int width, int height) {
     stbrp_init_target(&ctx, width, height, nodes.data(), static_cast<int>(nodes.size()));
     if (!stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size()))) return false;
     for (const auto& r : rects) {
-        frames[static_cast<std::size_t>(r.id)].x = r.x;
-        frames[static_cast<std::size_t>(r.id)].y = r.y;
+        frames[static_cast<std::size_t>(r.id)].x = r.x + kPadding / 2;
+        frames[static_cast<std::size_t>(r.id)].y = r.y + kPadding / 2;
     }
     return true;
 }
@@ -123,8 +127,16 @@ void buildSheet(const fs::path& root, const std::string& sheet, const art::Frame
     cairo_t* cr = cairo_create(atlas);
     for (const auto& p : frames) {
         cairo_surface_t* s = render(p.spec->paint, p.spec->width, p.spec->height);
-        cairo_set_source_surface(cr, s, p.x, p.y);
-        cairo_paint(cr);
+        cairo_pattern_t* picture = cairo_pattern_create_for_surface(s);
+        cairo_pattern_set_extend(picture, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(picture, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t at;
+        cairo_matrix_init_translate(&at, -p.x, -p.y);
+        cairo_pattern_set_matrix(picture, &at);
+        cairo_set_source(cr, picture);
+        cairo_rectangle(cr, p.x - kExtrude, p.y - kExtrude, p.spec->width + 2 * kExtrude, p.spec->height + 2 * kExtrude);
+        cairo_fill(cr);
+        cairo_pattern_destroy(picture);
         cairo_surface_destroy(s);
     }
     cairo_destroy(cr);
