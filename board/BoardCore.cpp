@@ -1,0 +1,155 @@
+#include "board/BoardCore.h"
+
+#include <utility>
+
+namespace {
+constexpr float kNeighbourReach = 1.5f;  // row pitches
+constexpr float kTouchReach = 0.95f;
+constexpr float kBlastReach = 3.f;
+}  // namespace
+
+BoardCore::BoardCore(std::unique_ptr<BoardRules> rules) : rules_(std::move(rules)) {}
+
+std::vector<BoardEgg*> BoardCore::getNeirborBall(const BoardEgg& egg) const {
+    return list_.neighboursOf(egg, kNeighbourReach * geometry_.rowPitch);
+}
+
+float BoardCore::getAdditionFromBall(const BoardEgg& egg, int row) const {
+    return geometry_.additionFor(egg.getAddition(), egg.row(), row);
+}
+
+void BoardCore::snapToGrid(BoardEgg& egg) const {
+    engine::Vec2 p = egg.eggPosition();
+    int column = geometry_.columnOf(p.x, egg.getAddition(), rules_->indexColumns());
+    int row = geometry_.rowOf(p.y);
+    if (column != egg.column() || row != egg.row()) {
+        egg.setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
+    }
+}
+
+void BoardCore::snapAllBallsToGrid() const {
+    for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg);
+}
+
+std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind, bool clearMarks) const {
+    std::vector<BoardEgg*> group;
+    if (clearMarks) list_.resetProcess();
+    if (sameKind && !rules_->formsGroup(start.getBallColor())) return group;
+    const int ceiling = rules_->ceilingRow();
+    const BallColor kind = start.getBallColor();
+    std::vector<BoardEgg*> stack{&start};
+    start.setIsProcess(true);
+    while (!stack.empty()) {
+        BoardEgg* egg = stack.back();
+        stack.pop_back();
+        if (egg->getBallColor() == BallKind::Blocker) continue;
+        if (egg->row() > ceiling) continue;
+        if (sameKind && !rules_->kindsMatch(kind, egg->getBallColor())) continue;
+        group.push_back(egg);
+        for (BoardEgg* next : getNeirborBall(*egg)) {
+            if (next->getIsProcess()) continue;
+            next->setIsProcess(true);
+            stack.push_back(next);
+        }
+    }
+    return group;
+}
+
+std::vector<BoardEgg*> BoardCore::getListFloatingBalls() const {
+    list_.resetProcess();
+    std::vector<BoardEgg*> floating;
+    const std::vector<BoardEgg*> eggs = list_.eggs();
+    for (BoardEgg* egg : eggs) {
+        if (egg->getIsProcess()) continue;
+        std::vector<BoardEgg*> component = getListCluster(*egg, false, false);
+        if (component.empty() || rules_->holdsComponent(component)) continue;
+        floating.insert(floating.end(), component.begin(), component.end());
+    }
+    return floating;
+}
+
+BoardEgg* BoardCore::firstNeighbourOfKind(const BoardEgg& egg) const {
+    for (BoardEgg* next : getNeirborBall(egg)) {
+        if (next->getBallColor() == egg.getBallColor()) return next;
+    }
+    return nullptr;
+}
+
+std::vector<BoardEgg*> BoardCore::blastReach(BoardEgg& dynamite) const {
+    std::vector<BoardEgg*> reach = list_.neighboursOf(dynamite, kBlastReach * geometry_.rowPitch);
+    reach.push_back(&dynamite);
+    return reach;
+}
+
+BoardEgg* BoardCore::firstEggTouching(engine::Vec2 point) const {
+    const float reach = kTouchReach * geometry_.rowPitch;
+    for (BoardEgg* egg : list_.eggs()) {
+        if (egg->eggPosition().distance(point) < reach) return egg;
+    }
+    return nullptr;
+}
+
+void BoardCore::pushOutOfOverlaps(BoardEgg& shot) const {
+    const float w = geometry_.eggWidth;
+    for (BoardEgg* next : getNeirborBall(shot)) {
+        engine::Vec2 away = shot.eggPosition() - next->eggPosition();
+        if (away.length() >= w) continue;
+        engine::Vec2 unit = away.normalized();  // a zero vector stays (0, 0)
+        shot.setEggPosition(next->eggPosition() + engine::Vec2(unit.x * w, unit.y * geometry_.rowPitch));
+    }
+}
+
+void BoardCore::slideAlongRow(BoardEgg& shot, const BoardEgg& hit) const {
+    const int column = shot.column();
+    const int row = shot.row();
+    const float y = shot.eggPosition().y;
+    const int step = hit.column() > column ? 1 : -1;
+    const int last = step > 0 ? 8 : 0;
+    const engine::Vec2 probeCell;  // a probe egg is a fresh egg, cell (0, 0)
+    for (int n = column + step; step > 0 ? n <= last : n >= last; n += step) {
+        engine::Vec2 probe(geometry_.columnX(n, shot.getAddition()), y);
+        if (list_.eggsAround(probe, kNeighbourReach * geometry_.rowPitch, probeCell).empty()) continue;
+        shot.setEggPosition(probe);
+        shot.setMatrixIndex({static_cast<float>(n), static_cast<float>(row)});
+        return;
+    }
+}
+
+void BoardCore::settleShot(BoardEgg& shot, const BoardEgg& hit) const {
+    shot.setIsShooting(false);
+    pushOutOfOverlaps(shot);
+    const ColumnRule rule = rules_->landingColumns();
+    const engine::Vec2 position = shot.eggPosition();
+    int row = geometry_.rowOf(position.y);
+    float addition = getAdditionFromBall(hit, row);
+    int column = geometry_.columnOf(position.x, addition, rule);
+    if (checkIsExistIndex(column, row) && !checkIsExistIndex(column, row - 1)) {
+        row -= 1;
+        addition = getAdditionFromBall(hit, row);
+        column = geometry_.columnOf(position.x, addition, rule);
+    }
+    shot.setAddition(addition);
+    shot.setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
+    const engine::Vec2 hitPosition = hit.eggPosition();
+    const float y = hitPosition.y - static_cast<float>(hit.row()) * geometry_.rowPitch +
+                    static_cast<float>(row) * geometry_.rowPitch;
+    shot.setEggPosition({geometry_.columnX(column, addition), y});
+    if (getNeirborBall(shot).empty()) slideAlongRow(shot, hit);
+}
+
+BoardEgg* BoardCore::advanceFlight(BoardEgg& shot, float dt, float left, float right) const {
+    engine::Vec2 direction = shot.getDirection();
+    engine::Vec2 next = shot.eggPosition() + direction * (kFlightSpeed * dt);
+    if (next.x < left) {
+        next.x = left + 0.5f;
+        direction.x = -direction.x;
+    }
+    if (next.x > right) {
+        next.x = right - 0.5f;
+        direction.x = -direction.x;
+    }
+    shot.setDirection(direction);
+    BoardEgg* hit = firstEggTouching(next);
+    shot.setEggPosition(next);
+    return hit;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// What the board's rules know of an egg on a wall: its kind, marking, grid cell and search flags, and where it
+// is. The egg node (BallSprite) is one; tests use plain ones. Position changes are reported to the board
+// list that holds the egg so its neighbour index stays true.
+
+#include <cstdint>
+
+#include "board/BallKinds.h"
+#include "engine/Math.h"
+
+class BoardList;
+
+class BoardEgg {
+public:
+    virtual ~BoardEgg();
+
+    // Centre of the egg in board coordinates.
+    virtual engine::Vec2 eggPosition() const = 0;
+    virtual void setEggPosition(const engine::Vec2& position) = 0;
+
+    virtual bool getIsShooting() const { return isShooting_; }
+    virtual void setIsShooting(bool shooting) { isShooting_ = shooting; }
+    virtual bool getOnTop() const { return onTop_; }
+    virtual void setOnTop(bool onTop) { onTop_ = onTop; }
+    virtual engine::Vec2 getDirection() const { return direction_; }
+    virtual void setDirection(const engine::Vec2& direction) { direction_ = direction; }
+    virtual BallColor getBallColor() const { return ballColor_; }
+    virtual void setBallColor(BallColor kind) { ballColor_ = kind; }
+    virtual BallBonus getBallBonus() const { return ballBonus_; }
+    virtual float getAddition() const { return addition_; }
+    virtual void setAddition(float addition) { addition_ = addition; }
+    virtual engine::Vec2 getBeforeMoveUpPosition() const { return beforeMoveUpPosition_; }
+    virtual void setBeforeMoveUpPosition(const engine::Vec2& p) { beforeMoveUpPosition_ = p; }
+    virtual engine::Vec2 getMatrixIndex() const { return matrixIndex_; }
+    virtual bool getIsProcess() const { return isProcess_; }
+    virtual void setIsProcess(bool process) { isProcess_ = process; }
+    virtual bool getIsAddExplosive() const { return isAddExplosive_; }
+    virtual void setIsAddExplosive(bool explosive) { isAddExplosive_ = explosive; }
+    virtual bool getIsShaking() const { return isShaking_; }
+    virtual void setIsShaking(bool shaking) { isShaking_ = shaking; }
+    virtual bool getIsTarget() const { return isTarget_; }
+    virtual void setIsTarget(bool target) { isTarget_ = target; }
+
+    // Stores the cell; the egg node also decides its visibility from the row.
+    void setMatrixIndex(const engine::Vec2& cell);
+    // Stores the marking only (the egg node adds its picture).
+    void storeBallBonus(BallBonus bonus) { ballBonus_ = bonus; }
+
+    int column() const { return static_cast<int>(matrixIndex_.x); }
+    int row() const { return static_cast<int>(matrixIndex_.y); }
+    bool sameCell(const BoardEgg& other) const {
+        return column() == other.column() && row() == other.row();
+    }
+
+    // Bookkeeping of the board list that holds the egg (one list at a time).
+    BoardList* owningList() const { return list_; }
+    uint64_t listSequence() const { return sequence_; }
+
+protected:
+    BoardEgg() = default;
+    // The egg was moved: the list's neighbour index must be rebuilt before its next query.
+    void positionChanged();
+    virtual void matrixIndexChanged() {}
+
+private:
+    friend class BoardList;
+
+    bool isShooting_ = false;
+    bool onTop_ = false;
+    engine::Vec2 direction_;
+    BallColor ballColor_ = 0;
+    BallBonus ballBonus_ = 0;
+    float addition_ = 0.f;
+    engine::Vec2 beforeMoveUpPosition_;
+    engine::Vec2 matrixIndex_;
+    bool isProcess_ = false;
+    bool isAddExplosive_ = false;
+    bool isShaking_ = false;
+    bool isTarget_ = false;
+
+    BoardList* list_ = nullptr;
+    uint64_t sequence_ = 0;
+};
+
+// An egg that is nothing but its data: used by the searches' tests, probes and benchmarks.
+class PlainEgg : public BoardEgg {
+public:
+    PlainEgg() = default;
+    PlainEgg(BallColor kind, engine::Vec2 position) : position_(position) { setBallColor(kind); }
+    engine::Vec2 eggPosition() const override { return position_; }
+    void setEggPosition(const engine::Vec2& position) override {
+        position_ = position;
+        positionChanged();
+    }
+
+private:
+    engine::Vec2 position_;
+};

@@ -1,0 +1,29 @@
+#include "board/GridGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+int roundHalfAway(float value) { return static_cast<int>(std::lround(value)); }
+
+GridGeometry GridGeometry::fromEggPicture(engine::Size eggContentSize, float visibleWidth) {
+    GridGeometry g;
+    g.eggWidth = eggContentSize.width * 1.15f;
+    g.rowPitch = eggContentSize.height * 1.15f * 0.9f;
+    g.left = visibleWidth * 0.5f - 4.f * g.eggWidth;
+    g.right = visibleWidth * 0.5f + 4.f * g.eggWidth;
+    return g;
+}
+
+int GridGeometry::columnOf(float x, float addition, const ColumnRule& rule) const {
+    float cells = (x - addition - left) / eggWidth;
+    int column = rule.rounding == ColumnRule::Rounding::Nearest ? roundHalfAway(cells)
+                                                                : static_cast<int>(std::floor(cells));
+    int last = static_cast<int>(addition) == 0 ? rule.lastUnshiftedColumn : rule.lastShiftedColumn;
+    return std::clamp(column, 0, last);
+}
+
+float GridGeometry::additionFor(float eggAddition, int eggRow, int row) const {
+    int apart = row - eggRow;
+    if (apart % 2 != 0) return halfShift() - eggAddition;
+    return eggAddition;
+}

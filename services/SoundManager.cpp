@@ -1,0 +1,98 @@
+#include "services/SoundManager.h"
+
+#include "app/UserData.h"
+#include "engine/AudioEngine.h"
+#include "engine/KeyValueStore.h"
+
+namespace {
+
+// Stored without the title prefix.
+constexpr const char* kMusicVolumeKey = "music_volume";
+constexpr const char* kSoundVolumeKey = "sound_volume";
+constexpr float kDefaultMusicVolume = 0.9f;
+constexpr float kDefaultSoundVolume = 1.0f;
+
+engine::KeyValueStore& store() { return *engine::KeyValueStore::getInstance(); }
+
+}  // namespace
+
+SoundManager* SoundManager::getInstance() {
+    static SoundManager* instance = new SoundManager();
+    return instance;
+}
+
+SoundManager::SoundManager() { readVolumes(); }
+
+void SoundManager::readVolumes() {
+    musicVolume_ = store().getFloatForKey(kMusicVolumeKey, kDefaultMusicVolume);
+    soundVolume_ = store().getFloatForKey(kSoundVolumeKey, kDefaultSoundVolume);
+    engine::AudioEngine::setBackgroundMusicVolume(musicVolume_);
+    engine::AudioEngine::setEffectsVolume(soundVolume_);
+}
+
+void SoundManager::init() {
+    lastMusicName_.clear();
+    readVolumes();
+}
+
+void SoundManager::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    store().setFloatForKey(kMusicVolumeKey, volume);
+    engine::AudioEngine::setBackgroundMusicVolume(volume);
+}
+
+void SoundManager::setSoundVolume(float volume) {
+    soundVolume_ = volume;
+    store().setFloatForKey(kSoundVolumeKey, volume);
+    engine::AudioEngine::setEffectsVolume(volume);
+}
+
+bool SoundManager::isEnableMusic() const { return UserData::isMusicPlay(); }
+
+void SoundManager::preloadMusic(const std::string& name) { engine::AudioEngine::preloadBackgroundMusic(name); }
+
+void SoundManager::preloadSoundsEffect(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!name.empty()) engine::AudioEngine::preloadEffect(name);
+    }
+}
+
+bool SoundManager::isPlayingMusic() const { return engine::AudioEngine::isBackgroundMusicPlaying(); }
+
+void SoundManager::playMusic(const std::string& name) {
+    if (!UserData::isMusicPlay()) return;
+    engine::AudioEngine::playBackgroundMusic(name, true);
+    setLastMusicName(name);
+}
+
+void SoundManager::pauseAllMusic(bool pause) {
+    if (!UserData::isMusicPlay()) return;
+    if (pause) {
+        engine::AudioEngine::pauseBackgroundMusic();
+    } else {
+        engine::AudioEngine::resumeBackgroundMusic();
+    }
+}
+
+void SoundManager::setPausedMusic(bool) { updateMusic(); }
+
+void SoundManager::updateMusic() {
+    if (engine::AudioEngine::isBackgroundMusicPlaying()) engine::AudioEngine::pauseBackgroundMusic();
+}
+
+void SoundManager::stopAllMusics() { engine::AudioEngine::stopBackgroundMusic(true); }
+
+void SoundManager::playEffect(const std::string& name) { playEffect(name, false); }
+
+void SoundManager::playEffect(const std::string& name, bool loop) {
+    if (!UserData::isMusicPlay()) return;
+    engine::AudioEngine::playEffect(name, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundManager::playEffectForever(const std::string& name) { playEffect(name, true); }
+
+void SoundManager::stopEffect() { engine::AudioEngine::stopAllEffects(); }
+
+void SoundManager::silentEffect() { engine::AudioEngine::setEffectsVolume(0.0f); }
+
+void SoundManager::resumeVolumeEffect() { engine::AudioEngine::setEffectsVolume(1.0f); }

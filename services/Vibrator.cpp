@@ -1,0 +1,21 @@
+#include "services/Vibrator.h"
+
+#include "app/UserData.h"
+#include "services/NativeBridge.h"
+
+namespace SystemHelper {
+
+namespace {
+
+void vibrateIfWanted(void (*vibrate)()) {
+    if (UserData::isUseVibrator()) vibrate();
+}
+
+}  // namespace
+
+void Vibrator::makeVibrateSuperLight() { vibrateIfWanted(vibrateSuperLight); }
+void Vibrator::makeVibrateLight() { vibrateIfWanted(vibrateLight); }
+void Vibrator::makeVibrateLongLight() { vibrateIfWanted(vibrateLightLong); }
+void Vibrator::makeVibrateNormal() { vibrateIfWanted(vibrateNormal); }
+
+}  // namespace SystemHelper

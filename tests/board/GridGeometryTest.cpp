@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "board/GridGeometry.h"
+#include "support/BoardFixture.h"
+
+namespace {
+
+TEST(GridGeometry, RoundsHalvesAwayFromZero) {
+    EXPECT_EQ(roundHalfAway(2.5f), 3);
+    EXPECT_EQ(roundHalfAway(-2.5f), -3);
+    EXPECT_EQ(roundHalfAway(2.49f), 2);
+    EXPECT_EQ(roundHalfAway(26.80f), 27);
+}
+
+TEST(GridGeometry, MeasuresFromTheEggPicture) {
+    GridGeometry g = GridGeometry::fromEggPicture({32.f, 40.f}, 375.f);
+    EXPECT_FLOAT_EQ(g.eggWidth, 36.8f);
+    EXPECT_FLOAT_EQ(g.rowPitch, 40.f * 1.15f * 0.9f);
+    EXPECT_FLOAT_EQ(g.left, 187.5f - 4 * 36.8f);
+    EXPECT_FLOAT_EQ(g.right, 187.5f + 4 * 36.8f);
+}
+
+struct ColumnCase {
+    float cellsFromLeft;  // (x - addition - left) / w
+    bool shifted;
+    ColumnRule rule;
+    int column;
+};
+
+TEST(GridGeometry, ColumnRuleRoundsAndClampsByShift) {
+    const ColumnRule endless;
+    const ColumnRule floorTen{ColumnRule::Rounding::Down, 10, 9};
+    const ColumnCase cases[] = {
+        {3.4f, false, endless, 3},  {3.5f, false, endless, 4},  {-0.6f, false, endless, 0},
+        {8.4f, false, endless, 8},  {8.6f, false, endless, 8},  {7.6f, true, endless, 7},  // never 8 when shifted
+        {9.0f, true, endless, 7},   {3.9f, false, floorTen, 3}, {-0.2f, false, floorTen, 0},
+        {10.7f, false, floorTen, 10}, {11.2f, true, floorTen, 9},
+    };
+    GridGeometry g = BoardFixture::testGeometry();
+    for (const ColumnCase& c : cases) {
+        float addition = c.shifted ? g.halfShift() : 0.f;
+        float x = g.left + addition + c.cellsFromLeft * g.eggWidth;
+        EXPECT_EQ(g.columnOf(x, addition, c.rule), c.column) << c.cellsFromLeft << (c.shifted ? " shifted" : "");
+    }
+}
+
+TEST(GridGeometry, RowShiftFollowsParityOfTheDistance) {
+    GridGeometry g = BoardFixture::testGeometry();
+    const float half = g.halfShift();
+    EXPECT_FLOAT_EQ(g.additionFor(0.f, 15, 16), half);
+    EXPECT_FLOAT_EQ(g.additionFor(half, 16, 15), 0.f);
+    EXPECT_FLOAT_EQ(g.additionFor(half, 16, 18), half);
+    EXPECT_FLOAT_EQ(g.additionFor(0.f, 15, 12), half);  // odd distance downward too
+    EXPECT_FLOAT_EQ(g.additionFor(0.f, 15, 15), 0.f);
+}
+
+}  // namespace
