@@ -45,6 +45,10 @@ protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = INVALID_TAG;
+
+private:
+    friend class ActionManager;
+    bool attached_ = false;  // owned by a node's action list
 };
 
 // An action with a duration.

@@ -18,12 +18,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
+class Node;
 class Scene;
 class Scheduler;
 class ActionManager;
@@ -106,6 +108,14 @@ public:
 
 private:
     Director();
+    friend class EventDispatcher;
+    // Scenes being shown, first drawn first (the outgoing scene before the incoming one in a transition).
+    std::vector<Node*> rootsInDrawOrder() const;
+    void resetState();
+    void deliverQueuedTouches();
+    void runMainThreadWork();
+    void performSceneChange(float dt);
+    void drawScenes();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Scheduler> scheduler_;

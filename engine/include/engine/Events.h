@@ -84,7 +84,6 @@ private:
     EventListenerTouchOneByOne() = default;
     friend class EventDispatcher;
     bool swallow_ = false;
-    std::vector<int> claimedTouches_;
 };
 
 class EventListenerCustom : public EventListener {

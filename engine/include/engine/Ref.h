@@ -86,4 +86,17 @@ T* createRef(Args&&... args) {
     return nullptr;
 }
 
+// The end of a create() whose constructor is not public:
+//     auto* sprite = new Sprite(); return createdOrNull(sprite, sprite->initWithFile(file));
+// Auto-releases the object when its init succeeded; otherwise destroys it and returns null.
+template <class T>
+T* createdOrNull(T* object, bool initialized) {
+    if (initialized) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
+}
+
 }  // namespace engine

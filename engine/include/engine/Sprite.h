@@ -33,7 +33,7 @@ public:
     virtual void setSpriteFrame(const std::string& frameName);
     virtual void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
-    // The cache name of the current frame ("" for plain files or frames set directly).
+    // The cache name of the current frame ("" for plain files and frames that were never cached).
     const std::string& getSpriteFrameName() const { return frameName_; }
     Texture2D* getTexture() const;
 

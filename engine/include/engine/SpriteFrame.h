@@ -4,6 +4,8 @@
 // is its untrimmed original size, with `offset` the centre of the trimmed region relative to the original's
 // centre (y up).
 
+#include <string>
+
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -26,6 +28,10 @@ public:
 
     SpriteFrame* clone() const;
 
+    // The name the sprite-frame cache knows it by ("" for frames made by hand and never cached).
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
 private:
     SpriteFrame() = default;
     RefPtr<Texture2D> texture_;
@@ -33,6 +39,7 @@ private:
     bool rotated_ = false;
     Vec2 offsetInPixels_;
     Size originalSizeInPixels_;
+    std::string name_;
 };
 
 }  // namespace engine

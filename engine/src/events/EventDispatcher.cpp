@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+struct EventDispatcher::Impl {
+    std::vector<RefPtr<EventListener>> listeners;  // in order of registration
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
+    std::unordered_set<const Node*> pausedNodes;
+    struct TouchState {
+        Touch touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;  // in priority order
+    };
+    std::map<int, TouchState> touches;
+
+    bool isActive(const EventListener* listener) const {
+        const Node* node = listener->node_;
+        return listener->registered_ && listener->enabled_ && node && node->isRunning() && !pausedNodes.count(node);
+    }
+
+    // Every listener bound to a node of the running scenes, highest priority (drawn last) first.
+    template <class L>
+    std::vector<RefPtr<L>> inPriorityOrder() const {
+        std::vector<const Node*> drawOrder;
+        for (Node* root : Director::getInstance()->rootsInDrawOrder()) collectInDrawOrder(root, drawOrder);
+        std::vector<RefPtr<L>> result;
+        for (auto node = drawOrder.rbegin(); node != drawOrder.rend(); ++node) {
+            auto it = byNode.find(*node);
+            if (it == byNode.end()) continue;
+            for (EventListener* listener : it->second) {
+                if (auto* typed = dynamic_cast<L*>(listener)) result.emplace_back(typed);
+            }
+        }
+        return result;
+    }
+
+    void collectInDrawOrder(const Node* node, std::vector<const Node*>& out) const {
+        const std::vector<Node*>& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], out);
+        out.push_back(node);
+        for (; i < children.size(); ++i) collectInDrawOrder(children[i], out);
+    }
+
+    void unlink(EventListener* listener) {
+        listener->registered_ = false;
+        auto it = byNode.find(listener->node_);
+        if (it != byNode.end()) {
+            std::erase(it->second, listener);
+            if (it->second.empty()) byNode.erase(it);
+        }
+        listener->node_ = nullptr;
+    }
+};
+
+EventDispatcher::~EventDispatcher() {
+    if (impl_) {
+        for (auto& listener : impl_->listeners) {
+            listener->registered_ = false;
+            listener->node_ = nullptr;
+        }
+    }
+    delete impl_;
+}
+
+EventDispatcher::Impl* EventDispatcher::impl() const {
+    if (!impl_) impl_ = new Impl();
+    return impl_;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) {
+        log("engine", "addEventListenerWithSceneGraphPriority: null listener or node ignored");
+        return;
+    }
+    if (listener->registered_) {
+        log("engine", "addEventListenerWithSceneGraphPriority: listener already added; ignored");
+        return;
+    }
+    listener->registered_ = true;
+    listener->node_ = node;
+    impl()->listeners.emplace_back(listener);
+    impl()->byNode[node].push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->registered_) return;
+    Impl* d = impl();
+    d->unlink(listener);
+    // Dispatch works on its own retained copies, so the list can change under it.
+    std::erase_if(d->listeners, [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!impl_) return;
+    Impl* d = impl_;
+    auto it = d->byNode.find(node);
+    if (it != d->byNode.end()) {
+        std::vector<EventListener*> doomed = it->second;
+        for (EventListener* listener : doomed) d->unlink(listener);
+        std::erase_if(d->listeners, [](const RefPtr<EventListener>& l) { return !l->registered_; });
+    }
+    d->pausedNodes.erase(node);
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+    if (node) impl()->pausedNodes.insert(node);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node) {
+    if (impl_) impl_->pausedNodes.erase(node);
+}
+
+bool EventDispatcher::isPausedForTarget(Node* node) const { return impl_ && impl_->pausedNodes.count(node); }
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* data) {
+    if (!impl_) return;
+    Impl* d = impl_;
+    EventCustom event(eventName, data);
+    for (const auto& listener : d->inPriorityOrder<EventListenerCustom>()) {
+        if (listener->name_ != eventName || !d->isActive(listener.get()) || !listener->callback_) continue;
+        auto callback = listener->callback_;
+        callback(&event);
+        if (event.isStopped()) break;
+    }
+}
+
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInPriorityOrder() const {
+    std::vector<EventListenerTouchOneByOne*> result;
+    if (!impl_) return result;
+    for (const auto& listener : impl_->inPriorityOrder<EventListenerTouchOneByOne>()) {
+        if (impl_->isActive(listener.get())) result.push_back(listener.get());
+    }
+    return result;
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
+    Impl* d = impl();
+    if (phase == TouchPhase::Began) {
+        Impl::TouchState& state = d->touches[id];
+        state.claimers.clear();
+        state.touch.setTouchInfo(id, location, true);
+        if (!touchEnabled_) return;
+        Touch touch = state.touch;
+        Event event;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+        for (const auto& listener : d->inPriorityOrder<EventListenerTouchOneByOne>()) {
+            if (!d->isActive(listener.get()) || !listener->onTouchBegan) continue;
+            auto began = listener->onTouchBegan;
+            if (!began(&touch, &event)) continue;
+            claimers.push_back(listener);
+            if (listener->swallow_ || event.isStopped()) break;
+        }
+        // The handlers may have started another touch with this id; keep the newest state.
+        d->touches[id].claimers = std::move(claimers);
+        return;
+    }
+
+    auto it = d->touches.find(id);
+    if (it == d->touches.end()) return;
+    it->second.touch.setTouchInfo(id, location, false);
+    Touch touch = it->second.touch;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> claimers = it->second.claimers;
+    if (phase != TouchPhase::Moved) d->touches.erase(it);
+    if (!touchEnabled_) return;
+    Event event;
+    for (const auto& listener : claimers) {
+        if (!d->isActive(listener.get())) continue;
+        std::function<void(Touch*, Event*)> handler = phase == TouchPhase::Moved   ? listener->onTouchMoved
+                                                      : phase == TouchPhase::Ended ? listener->onTouchEnded
+                                                                                   : listener->onTouchCancelled;
+        if (handler) handler(&touch, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Seams between the texture cache and whatever turns files into pictures.
+//
+// The cache resolves a name to a path with the path resolver, then asks the image decoder. A decoder
+// returns the pixels and sets width/height in pixels; it fails by leaving width or height at 0. Pixels may
+// be null with a non-zero size (a size-only picture, for headless runs). Without an installed decoder
+// every file is missing. Both run on whatever thread calls them (the loader thread for async loads), so
+// they must not touch the node tree.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct TexturePixels;
+
+using ImageDecodeFunction =
+    std::function<std::shared_ptr<TexturePixels>(const std::string& path, int& width, int& height)>;
+using PathResolveFunction = std::function<std::string(const std::string& name)>;
+
+// Null restores the default (no decoder / names used as they are).
+void setImageDecoder(ImageDecodeFunction decoder);
+void setPathResolver(PathResolveFunction resolver);
+
+// What the cache calls.
+std::string resolveImagePath(const std::string& name);
+// Returns false (and leaves the outputs empty) when the file is missing or undecodable.
+bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Synchronous side of the texture cache: lookup, decode through the installed decoder, and removal.
+#include <mutex>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "resources/ImageDecoder.h"
+#include "resources/TextureCacheImpl.h"
+
+namespace engine {
+namespace {
+
+struct Seams {
+    std::mutex mutex;
+    ImageDecodeFunction decoder;
+    PathResolveFunction resolver;
+};
+
+Seams& seams() {
+    static Seams s;
+    return s;
+}
+
+TextureCache*& instance() {
+    static TextureCache* cache = nullptr;
+    return cache;
+}
+
+}  // namespace
+
+void setImageDecoder(ImageDecodeFunction decoder) {
+    std::lock_guard lock(seams().mutex);
+    seams().decoder = std::move(decoder);
+}
+
+void setPathResolver(PathResolveFunction resolver) {
+    std::lock_guard lock(seams().mutex);
+    seams().resolver = std::move(resolver);
+}
+
+std::string resolveImagePath(const std::string& name) {
+    PathResolveFunction resolver;
+    {
+        std::lock_guard lock(seams().mutex);
+        resolver = seams().resolver;
+    }
+    return resolver ? resolver(name) : name;
+}
+
+bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height) {
+    ImageDecodeFunction decoder;
+    {
+        std::lock_guard lock(seams().mutex);
+        decoder = seams().decoder;
+    }
+    width = height = 0;
+    pixels.reset();
+    if (!decoder || path.empty()) return false;
+    pixels = decoder(path, width, height);
+    if (width > 0 && height > 0) return true;
+    pixels.reset();
+    width = height = 0;
+    return false;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!instance()) instance() = new TextureCache();
+    return instance();
+}
+
+void TextureCache::destroyInstance() {
+    delete instance();
+    instance() = nullptr;
+}
+
+TextureCache::TextureCache() : impl_(new Impl()) {}
+
+TextureCache::~TextureCache() { delete impl_; }
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    if (Texture2D* cached = getTextureForKey(file)) return cached;
+    std::string path = resolveImagePath(file);
+    std::shared_ptr<TexturePixels> pixels;
+    int width = 0, height = 0;
+    if (!decodeImage(path, pixels, width, height)) {
+        log("engine", "missing or unreadable image: %s", file.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(path, width, height, std::move(pixels));
+    impl_->textures[file] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = impl_->textures.find(file);
+    return it == impl_->textures.end() ? nullptr : it->second.get();
+}
+
+// A texture only the cache holds has one reference (the cache's); frames in the sprite-frame cache
+// hold their texture, so those stay.
+void TextureCache::removeUnusedTextures() {
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+        if (it->second->getReferenceCount() == 1 && !AutoreleasePool::current().contains(it->second.get())) {
+            it = impl_->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { impl_->textures.clear(); }
+
+// Until the loader thread exists, an asynchronous load decodes at once and calls back in a later frame.
+void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
+    RefPtr<Texture2D> texture(addImage(file));
+    Director::getInstance()->runOnMainThread([texture, callback = std::move(callback)] {
+        if (callback) callback(texture.get());
+    });
+}
+
+void TextureCache::waitForQueue() {}
+
+}  // namespace engine
