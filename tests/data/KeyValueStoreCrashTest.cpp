@@ -47,15 +47,13 @@ void writeItem(KeyValueStore& store, int round, int step) {
     }
 }
 
-bool holdsItem(KeyValueStore& store, int round, int step) {
-    engine::Value v = itemValue(round, step);
-    const std::string key = itemKey(round, step);
-    switch (step % 4) {
-        case 0: return store.getIntegerForKey(key, -1) == v.asInt();
-        case 1: return std::bit_cast<uint32_t>(store.getFloatForKey(key, -1.f)) == std::bit_cast<uint32_t>(v.asFloat());
-        case 2: return store.hasKey(key) && store.getBoolForKey(key, !v.asBool()) == v.asBool();
-        default: return store.getStringForKey(key, "absent") == v.asString();
-    }
+// Whether a snapshot of the store holds exactly what step `step` of round `round` wrote.
+bool holdsItem(const engine::ValueMap& stored, int round, int step) {
+    const engine::Value& v = engine::valueAt(stored, itemKey(round, step));
+    const engine::Value expected = itemValue(round, step);
+    if (step % 4 == 1)  // compare floats by their bits
+        return v.isDouble() && std::bit_cast<uint32_t>(v.asFloat()) == std::bit_cast<uint32_t>(expected.asFloat());
+    return v == expected;
 }
 
 // The child: each step writes one item and then the shared counter, and reports the step once both returned.
@@ -113,12 +111,13 @@ TEST(KeyValueStoreCrash, KilledWritersNeverLoseAReturnedWrite) {
         ASSERT_TRUE(store->isPersistent()) << "round " << round;
         ASSERT_TRUE(capture.lines.empty()) << "round " << round << ": " << capture.lines[0];
         // Every returned write of every round so far, values exact.
+        const engine::ValueMap stored = store->toValueMap();
         for (const auto& [r, lastStep] : completedSteps)
             for (int step = 0; step <= lastStep; ++step)
-                ASSERT_TRUE(holdsItem(*store, r, step)) << "round " << r << " step " << step << " after kill " << round;
+                ASSERT_TRUE(holdsItem(stored, r, step)) << "round " << r << " step " << step << " after kill " << round;
         // The item of the step in flight is either absent or whole.
-        if (store->hasKey(itemKey(round, last + 1))) {
-            EXPECT_TRUE(holdsItem(*store, round, last + 1));
+        if (stored.count(itemKey(round, last + 1))) {
+            EXPECT_TRUE(holdsItem(stored, round, last + 1));
         }
         // The counter is the last reported step or the one after (written but not yet reported).
         const int counter = store->getIntegerForKey("counter", -1);

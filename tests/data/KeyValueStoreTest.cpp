@@ -36,6 +36,8 @@ TEST(KeyValueStore, DefaultsForKeysNeverWritten) {
     EXPECT_EQ(store->getFloatForKey("music_volume", 0.9f), 0.9f);
     EXPECT_EQ(store->getStringForKey("slot", "none"), "none");
     EXPECT_FALSE(store->hasKey("absent"));
+    store->setIntegerForKey("written", 1);
+    EXPECT_TRUE(fs::exists(dir / "store.sqlite-wal"));  // writes go through the write-ahead log
 }
 
 TEST(KeyValueStore, ValuesSurviveANewStoreWithoutFlush) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "engine/PropertyList.h"
 
 using engine::Value;
@@ -50,11 +51,7 @@ TEST(PropertyList, MalformedListsGiveAReasonAndNoValue) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<array>";
     for (int i = 0; i < 5000; ++i) deep += "</array>";
-    struct Case {
-        const char* label;
-        std::string text;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"empty file", "", "XML"},
         {"truncated", plist("<dict><key>a</key><string>b</str"), "XML"},
         {"not a plist", "<html><body/></html>", "plist"},
@@ -66,13 +63,7 @@ TEST(PropertyList, MalformedListsGiveAReasonAndNoValue) {
         {"bad real", plist("<real>fast</real>"), "real"},
         {"unknown element", plist("<dict><key>a</key><color>red</color></dict>"), "color"},
         {"nesting bomb", plist(deep), "deep"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        EXPECT_FALSE(engine::parsePropertyList(c.text, &error));
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+    }, [](const std::string& text, std::string* error) { return engine::parsePropertyList(text, error).has_value(); });
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <array>
+
 #include "TestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameList.h"
@@ -69,6 +73,40 @@ TEST(SpriteFrameList, Format3FramesWithAliasesAndDerivedTextureName) {
     EXPECT_EQ(foot.aliases, (std::vector<std::string>{"foot_copy.png", "Mama/foot.png"}));
 }
 
+// rotated_sheet.png holds one picture twice: as it is ("up.png") and turned 90° clockwise ("up_rotated.png").
+// Picture pixel (px, py), py from the top, of a rotated frame lies at texture (x + h − 1 − py, y + px).
+TEST(SpriteFrameList, RotatedFixtureFollowsTheClockwiseConvention) {
+    std::string error;
+    auto list = engine::parseSpriteFrameList(readFixture("rotated_sheet.plist"), "rotated_sheet.plist", &error);
+    ASSERT_TRUE(list) << error;
+    ASSERT_EQ(list->frames.size(), 2u);
+    const SpriteFrameDescriptor& plain = list->frames[0];
+    const SpriteFrameDescriptor& turned = list->frames[1];
+    ASSERT_EQ(plain.name, "up.png");
+    ASSERT_FALSE(plain.rotated);
+    ASSERT_TRUE(turned.rotated);
+    EXPECT_EQ(turned.rect.size, plain.rect.size);  // both give the picture's size as shown
+    EXPECT_EQ(turned.originalSize, Size(6, 10));
+
+    SDL_Surface* loaded = IMG_Load(datatest::fixturePath(list->textureFileName).c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto pixel = [&](float x, float y) {
+        const uint8_t* p = static_cast<const uint8_t*>(sheet->pixels) + static_cast<int>(y) * sheet->pitch +
+                           static_cast<int>(x) * 4;
+        return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const int w = static_cast<int>(plain.rect.size.width), h = static_cast<int>(plain.rect.size.height);
+    EXPECT_EQ(pixel(plain.rect.origin.x, plain.rect.origin.y)[0], 255);  // the picture's top is red
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+            ASSERT_EQ(pixel(turned.rect.origin.x + h - 1 - py, turned.rect.origin.y + px),
+                      pixel(plain.rect.origin.x + px, plain.rect.origin.y + py))
+                << px << "," << py;
+    SDL_FreeSurface(sheet);
+}
+
 TEST(SpriteFrameList, Formats0And1AndListsWithoutMetadata) {
     const std::string format0 =
         "<key>old.png</key><dict><key>x</key><integer>4</integer><key>y</key><integer>8</integer>"
@@ -99,11 +137,7 @@ TEST(SpriteFrameList, Formats0And1AndListsWithoutMetadata) {
 TEST(SpriteFrameList, MalformedListsGiveAReasonAndNothing) {
     const std::string meta2 = "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>";
     const std::string good = format2Frame("ok.png", "{{0,0},{4,4}}", "{4,4}");
-    struct Case {
-        const char* label;
-        std::string text;
-        const char* reasonPart;
-    } cases[] = {
+    datatest::expectEachRejected({
         {"not XML", "{{0,0},{4,4}}", "XML"},
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "frames"},
         {"root is an array", "<plist><array/></plist>", "root"},
@@ -123,13 +157,9 @@ TEST(SpriteFrameList, MalformedListsGiveAReasonAndNothing) {
                                          "<key>aliases</key><string>g.png</string></dict>",
                                          "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>"),
          "aliases"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        std::string error;
-        EXPECT_FALSE(engine::parseSpriteFrameList(c.text, "list.plist", &error));
-        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
-    }
+    }, [](const std::string& text, std::string* error) {
+        return engine::parseSpriteFrameList(text, "list.plist", error).has_value();
+    });
 }
 
 TEST(SpriteFrameList, GeometryTextParsers) {

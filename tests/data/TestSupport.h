@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the data-layer tests: a scratch folder that removes itself and a log capture.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +61,37 @@ public:
 private:
     int id_ = 0;
 };
+
+// A damaged input and a word its error message must contain.
+struct BrokenInput {
+    const char* label;
+    std::string text;
+    const char* reasonPart;
+};
+
+// Runs `parse(text, &error)` on each input: each must fail with a message naming its fault.
+template <typename Parse>
+void expectEachRejected(const std::vector<BrokenInput>& inputs, Parse parse) {
+    for (const BrokenInput& input : inputs) {
+        SCOPED_TRACE(input.label);
+        std::string error;
+        EXPECT_FALSE(parse(input.text, &error));
+        EXPECT_NE(error.find(input.reasonPart), std::string::npos) << error;
+    }
+}
+
+// `text` with the first `from` replaced by `to`; a test failure when `from` is not there.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "fixture lacks: " << from;
+    else text.replace(at, from.size(), to);
+    return text;
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 inline std::string fixturePath(const std::string& name) {
     return std::string(PELLOMAR_SOURCE_DIR) + "/tests/data/fixtures/" + name;

@@ -20,8 +20,8 @@ public:
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     // Null arguments are skipped, so a trailing nullptr is fine.
     template <class... Items>
-    static Menu* create(Items*... items) {
-        return createWithArray(std::vector<MenuItem*>{items...});
+    static Menu* create(Items... items) {
+        return createWithArray(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     virtual bool initWithArray(const std::vector<MenuItem*>& items);
     bool init() override { return initWithArray({}); }

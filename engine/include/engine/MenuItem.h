@@ -101,8 +101,8 @@ class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* createWithCallback(Callback callback, const std::vector<MenuItem*>& items);
     template <class... Items>
-    static MenuItemToggle* createWithCallback(Callback callback, Items*... items) {
-        return createWithCallback(std::move(callback), std::vector<MenuItem*>{items...});
+    static MenuItemToggle* createWithCallback(Callback callback, Items... items) {
+        return createWithCallback(std::move(callback), std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     virtual bool initWithCallback(Callback callback, const std::vector<MenuItem*>& items);
     const char* getClassName() const override { return "MenuItemToggle"; }

@@ -92,6 +92,28 @@ std::string jsonFloat(float f) {
     return std::string(buffer, result.ptr);
 }
 
+// Reads the (type, value) columns starting at `column` of the current row.
+void decodeRow(sqlite3_stmt* st, int column, char& type, Value& value) {
+    const unsigned char* tag = sqlite3_column_text(st, column);
+    type = tag ? static_cast<char>(tag[0]) : kString;
+    switch (type) {
+        case kBool: value = Value(sqlite3_column_int64(st, column + 1) != 0); break;
+        case kInt: value = Value(static_cast<int>(sqlite3_column_int64(st, column + 1))); break;
+        case kFloat: value = Value(floatFromBits(sqlite3_column_int64(st, column + 1))); break;
+        default: {
+            const unsigned char* text = sqlite3_column_text(st, column + 1);
+            int length = sqlite3_column_bytes(st, column + 1);
+            value = Value(text ? std::string(reinterpret_cast<const char*>(text), length) : std::string());
+            type = kString;
+        }
+    }
+}
+
+std::string keyColumn(sqlite3_stmt* st) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, 0)) : std::string();
+}
+
 }  // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
@@ -186,19 +208,7 @@ bool KeyValueStore::readRow(const std::string& key, char& type, Value& value) {
     if (!st) return false;
     sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
-    const unsigned char* tag = sqlite3_column_text(st.get(), 0);
-    type = tag ? static_cast<char>(tag[0]) : kString;
-    switch (type) {
-        case kBool: value = Value(sqlite3_column_int64(st.get(), 1) != 0); break;
-        case kInt: value = Value(static_cast<int>(sqlite3_column_int64(st.get(), 1))); break;
-        case kFloat: value = Value(floatFromBits(sqlite3_column_int64(st.get(), 1))); break;
-        default: {
-            const unsigned char* text = sqlite3_column_text(st.get(), 1);
-            int length = sqlite3_column_bytes(st.get(), 1);
-            value = Value(text ? std::string(reinterpret_cast<const char*>(text), length) : std::string());
-            type = kString;
-        }
-    }
+    decodeRow(st.get(), 0, type, value);
     return true;
 }
 
@@ -292,14 +302,12 @@ void KeyValueStore::flush() {
 
 ValueMap KeyValueStore::toValueMap() {
     ValueMap all;
-    Statement st(db_, "SELECT key FROM kv");
-    if (!st) return all;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st.get(), 0);
-        std::string key(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st.get(), 0));
+    Statement st(db_, "SELECT key, type, value FROM kv");
+    while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         char type;
         Value v;
-        if (readRow(key, type, v)) all[key] = v;
+        decodeRow(st.get(), 1, type, v);
+        all[keyColumn(st.get())] = std::move(v);
     }
     return all;
 }
@@ -308,23 +316,17 @@ std::string KeyValueStore::toJson() {
     std::map<std::string, std::string> sorted;  // key -> JSON rendering of its value
     Statement st(db_, "SELECT key, type, value FROM kv");
     while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)),
-                        sqlite3_column_bytes(st.get(), 0));
-        const unsigned char* tag = sqlite3_column_text(st.get(), 1);
-        char type = tag ? static_cast<char>(tag[0]) : kString;
+        char type;
+        Value v;
+        decodeRow(st.get(), 1, type, v);
         std::string rendered;
         switch (type) {
-            case kBool: rendered = sqlite3_column_int64(st.get(), 2) ? "true" : "false"; break;
-            case kInt: rendered = std::to_string(sqlite3_column_int64(st.get(), 2)); break;
+            case kBool: rendered = v.asBool() ? "true" : "false"; break;
+            case kInt: rendered = v.asString(); break;
             case kFloat: rendered = jsonFloat(floatFromBits(sqlite3_column_int64(st.get(), 2))); break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(st.get(), 2);
-                appendJsonString(rendered, text ? std::string(reinterpret_cast<const char*>(text),
-                                                              sqlite3_column_bytes(st.get(), 2))
-                                                : std::string());
-            }
+            default: appendJsonString(rendered, v.asString());
         }
-        sorted[key] = rendered;
+        sorted[keyColumn(st.get())] = std::move(rendered);
     }
     std::string out = "{";
     for (const auto& [key, rendered] : sorted) {

@@ -4,7 +4,7 @@
 // The cache resolves a name to a path with the path resolver, then asks the image decoder. A decoder
 // returns the pixels and sets width/height in pixels; it fails by leaving width or height at 0. Pixels may
 // be null with a non-zero size (a size-only picture, for headless runs). Without an installed decoder
-// every file is missing. Both run on whatever thread calls them (the loader thread for async loads), so
+// files are decoded with SDL_image, and names resolve through the search paths. Both run on whatever thread calls them (the loader thread for async loads), so
 // they must not touch the node tree.
 
 #include <functional>
@@ -27,5 +27,7 @@ void setPathResolver(PathResolveFunction resolver);
 std::string resolveImagePath(const std::string& name);
 // Returns false (and leaves the outputs empty) when the file is missing or undecodable.
 bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height);
+// One log line per file name, however often it is asked for.
+void logMissingImage(const std::string& name);
 
 }  // namespace engine

@@ -2,7 +2,13 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <set>
+
+#include "engine/Log.h"
+#include "resources/ImageDecoder.h"
 
 #include "resources/TexturePixels.h"
 
@@ -37,6 +43,26 @@ std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& byte
     }
     SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
     return std::make_shared<TexturePixels>(converted);
+}
+
+std::shared_ptr<TexturePixels> decodeImageFile(const std::string& path, int& width, int& height) {
+    width = height = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto pixels = decodeImageBytes(bytes, &error);
+    if (!pixels) return nullptr;
+    width = pixels->surface->w;
+    height = pixels->surface->h;
+    return pixels;
+}
+
+void logMissingImage(const std::string& name) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(name).second) log("engine", "missing or unreadable image: %s", name.c_str());
 }
 
 std::shared_ptr<TexturePixels> createBlankPixels(int width, int height) {

@@ -1,12 +1,13 @@
 // Synchronous side of the texture cache: lookup, decode through the installed decoder, and removal.
 #include <mutex>
 
-#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "resources/ImageDecoder.h"
 #include "resources/TextureCacheImpl.h"
+#include "resources/TexturePixels.h"
 
 namespace engine {
 namespace {
@@ -45,7 +46,7 @@ std::string resolveImagePath(const std::string& name) {
         std::lock_guard lock(seams().mutex);
         resolver = seams().resolver;
     }
-    return resolver ? resolver(name) : name;
+    return resolver ? resolver(name) : FileUtils::getInstance()->fullPathForFilename(name);
 }
 
 bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height) {
@@ -56,8 +57,8 @@ bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels
     }
     width = height = 0;
     pixels.reset();
-    if (!decoder || path.empty()) return false;
-    pixels = decoder(path, width, height);
+    if (path.empty()) return false;
+    pixels = decoder ? decoder(path, width, height) : decodeImageFile(path, width, height);
     if (width > 0 && height > 0) return true;
     pixels.reset();
     width = height = 0;
@@ -84,7 +85,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::shared_ptr<TexturePixels> pixels;
     int width = 0, height = 0;
     if (!decodeImage(path, pixels, width, height)) {
-        log("engine", "missing or unreadable image: %s", file.c_str());
+        logMissingImage(file);
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(path, width, height, std::move(pixels));
@@ -110,15 +111,5 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() { impl_->textures.clear(); }
-
-// Until the loader thread exists, an asynchronous load decodes at once and calls back in a later frame.
-void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> callback) {
-    RefPtr<Texture2D> texture(addImage(file));
-    Director::getInstance()->runOnMainThread([texture, callback = std::move(callback)] {
-        if (callback) callback(texture.get());
-    });
-}
-
-void TextureCache::waitForQueue() {}
 
 }  // namespace engine

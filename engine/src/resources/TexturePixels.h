@@ -41,6 +41,8 @@ struct TexturePixels {
 // Decodes a PNG/JPEG/... held in memory into kFormat. Null when the bytes are not a picture SDL_image reads;
 // `error` then says why. Safe on any thread.
 std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error);
+// The file at `path` decoded (the texture cache's default decoder); sets width/height, both 0 on failure.
+std::shared_ptr<TexturePixels> decodeImageFile(const std::string& path, int& width, int& height);
 // An empty (transparent) picture in kFormat; null when SDL cannot allocate it.
 std::shared_ptr<TexturePixels> createBlankPixels(int width, int height);
 

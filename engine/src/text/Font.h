@@ -53,5 +53,6 @@ namespace engine::text {
 // pictures (next to the .fnt); `imageOffset` (pixels) shifts every glyph's rectangle in its page. Null
 // (logged once) when the file is missing or malformed.
 Font* bitmapFont(const std::string& fontFile, const Vec2& imageOffset);
+void clearBitmapFonts();
 
 }  // namespace engine::text

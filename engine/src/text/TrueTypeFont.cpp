@@ -166,6 +166,7 @@ Font* trueTypeFont(const std::string& absolutePath, float size, float outlineWid
 
 void clearFontCaches() {
     fontCache().clear();
+    clearBitmapFonts();
     GlyphAtlas::shared().clear();
 }
 

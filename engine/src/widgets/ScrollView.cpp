@@ -28,7 +28,7 @@ bool ScrollView::init() {
     if (!Node::init()) return false;
     container_ = Node::create();
     container_->setAnchorPoint(Vec2());
-    Node::addChild(container_, 0);
+    Node::addChild(container_, 0, INVALID_TAG);  // the base call: the overrides below forward to the container
     auto* listener = EventListenerTouchOneByOne::create();
     // Buttons inside the view are asked first (they are drawn above it); the view takes what they leave.
     listener->setSwallowTouches(true);
