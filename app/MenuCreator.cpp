@@ -4,8 +4,8 @@
 
 namespace {
 
-engine::Sprite* greyed(const std::string& frameName) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+engine::Sprite* greyedSprite(const std::string& frame) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite != nullptr) sprite->setColor(engine::Color3B::GRAY);
     return sprite;
 }
@@ -14,15 +14,16 @@ engine::Sprite* greyed(const std::string& frameName) {
 
 engine::MenuItemSprite* MenuCreator::createMenuItemSprite(const std::string& normalFrame,
                                                           const std::string& pressedFrame,
-                                                          const engine::MenuItem::Callback& callback) {
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame), greyed(pressedFrame),
-                                          nullptr, callback);
+                                                          engine::MenuItem::Callback callback) {
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame),
+                                          greyedSprite(pressedFrame), nullptr, std::move(callback));
 }
 
 engine::MenuItemSprite* MenuCreator::createMenuItemSprite(const std::string& normalFrame,
                                                           const std::string& pressedFrame,
                                                           const std::string& disabledFrame,
-                                                          const engine::MenuItem::Callback& callback) {
-    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame), greyed(pressedFrame),
-                                          greyed(disabledFrame), callback);
+                                                          engine::MenuItem::Callback callback) {
+    return engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(normalFrame),
+                                          greyedSprite(pressedFrame), greyedSprite(disabledFrame),
+                                          std::move(callback));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The one way the game builds its picture buttons: pictures by sprite-frame name, the pressed (and disabled)
-// look being its picture tinted grey.
+// The builder of every picture button: frames from the sprite-frame cache, the pressed (and disabled) look
+// being its picture tinted grey. Most callers pass the same frame for both states.
 
 #include <string>
 
@@ -10,10 +10,9 @@ class MenuCreator {
 public:
     MenuCreator() = delete;
 
-    // A missing frame gives what the engine gives for it: an item without that picture.
     static engine::MenuItemSprite* createMenuItemSprite(const std::string& normalFrame, const std::string& pressedFrame,
-                                                        const engine::MenuItem::Callback& callback);
+                                                        engine::MenuItem::Callback callback);
     static engine::MenuItemSprite* createMenuItemSprite(const std::string& normalFrame, const std::string& pressedFrame,
                                                         const std::string& disabledFrame,
-                                                        const engine::MenuItem::Callback& callback);
+                                                        engine::MenuItem::Callback callback);
 };

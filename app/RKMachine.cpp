@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "engine/Actions.h"
@@ -146,7 +147,8 @@ int RKMachine::getRandIntRange(int lo, int hi) {
     const long long count = static_cast<long long>(hi) - lo + 1;
     if (count < 1) return lo;
     const long long value = lo + static_cast<long long>(std::rand()) % count;
-    return static_cast<int>(value < 0 ? -value : value);
+    const long long magnitude = value < 0 ? -value : value;
+    return static_cast<int>(std::min<long long>(magnitude, std::numeric_limits<int>::max()));
 }
 
 float RKMachine::getRandFloatRange_0_1() { return static_cast<float>((std::rand() % 100) * 0.01); }

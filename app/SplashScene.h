@@ -39,6 +39,10 @@ public:
     // Seconds between the last sheet and the change of scene.
     static constexpr float kWaitAfterLoading = 1.9f;
 
+protected:
+    // Asks the texture cache to load one sheet on its loader thread, calling loadingCallBack when it is in.
+    virtual void loadSheet(const std::string& textureName);
+
 private:
     void onAllSheetsLoaded();
 
