@@ -1,0 +1,28 @@
+#pragma once
+// Small builders the board's nodes share: sprites that never come back null (a missing picture gives an
+// empty sprite and one log line), delayed calls and the random draws of the board.
+
+#include <functional>
+#include <string>
+
+#include "engine/Sprite.h"
+
+namespace engine {
+class Node;
+class Action;
+}  // namespace engine
+
+namespace NodeKit {
+// A sprite of the cached frame; an empty sprite (and one log line) when the frame is missing.
+engine::Sprite* frameSprite(const std::string& frameName);
+// A sprite of a plain picture file; an empty sprite when missing.
+engine::Sprite* fileSprite(const std::string& file);
+// printf of one integer into a frame-name pattern.
+std::string frameName(const char* format, int number);
+// Runs `then` on `node` after `seconds` (an action on the node: it pauses and stops with it).
+engine::Action* after(engine::Node* node, float seconds, std::function<void()> then);
+// A random number of the game's generator (the C one, which a headless run seeds).
+int randomNumber();
+// Plays an effect through the sound manager.
+void playEffect(const std::string& name);
+}  // namespace NodeKit

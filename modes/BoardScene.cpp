@@ -1,0 +1,148 @@
+#include "modes/BoardScene.h"
+
+#include <algorithm>
+
+#include "app/RKMachine.h"
+#include "board/NodeKit.h"
+#include "engine/ActionEase.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "screens/EndingLayer.h"
+#include "screens/PauseLayer.h"
+#include "services/FireBaseManager.h"
+#include "services/SoundManager.h"
+
+namespace {
+const engine::Color4B kOutline(47, 32, 0, 255);
+
+// The HUD's pause button: "TextHUD.png" as normal and pressed picture.
+engine::MenuItemSprite* makePauseButton(std::function<void()> pressed) {
+    return engine::MenuItemSprite::create(NodeKit::frameSprite("TextHUD.png"), NodeKit::frameSprite("TextHUD.png"),
+                                          [pressed](engine::Ref*) {
+                                              NodeKit::playEffect("SE_Button_1.mp3");
+                                              pressed();
+                                          });
+}
+}  // namespace
+
+std::string BoardScene::difficultyName(int difficulty) {
+    switch (difficulty) {
+        case 1: return "Normal";
+        case 2: return "Hard";
+        default: return "Easy";
+    }
+}
+
+bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std::string& caption) {
+    style_ = style;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    const float deviceScale = RKMachine::getDeviceScale();
+    const float shrink = std::min(deviceScale, 1.f);
+
+    auto* resume = engine::EventListenerCustom::create(PauseLayer::kResumeEvent, [this](engine::EventCustom*) {
+        resumeGame();
+    });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(resume, this);
+    timer_ = 0.f;
+
+    if (style.backgroundTag != 0) {
+        engine::Sprite* background = NodeKit::frameSprite("bg.png");
+        background->setPosition(0.5f * W, 0.5f * background->getContentSize().height);
+        addChild(background, style.backgroundTag, style.backgroundTag);
+    }
+    if (board != nullptr) {
+        if (style.scaledBoard) {
+            board->setScale(shrink);
+            board->setPosition(0.5f * W, 0.5f * H - 0.5f * H * (1.f - shrink) * shrink);
+        }
+        addChild(board, kBoardTag, kBoardTag);
+    }
+
+    engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
+    if (style.scaledBoard) button->setScale(shrink);
+    const engine::Size buttonSize = button->getBoundingBox().size;
+    engine::Menu* menu = engine::Menu::create(button);
+    menu->setPosition(0.5f * buttonSize.width, RKMachine::getVisibleHeight() - 0.55f * buttonSize.height);
+    addChild(menu, style.menuTag, style.menuTag);
+
+    if (engine::Label* score = engine::Label::createWithTTF("0", "Oingo.ttf", 22)) {
+        score->enableOutline(kOutline, 1);
+        score->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
+        score->setAnchorPoint({1.f, 0.5f});
+        score->setPosition(menu->getPositionX() + style.scoreOffset * buttonSize.width, menu->getPositionY());
+        addChild(score, style.scoreTag, style.scoreTag);
+    }
+    if (engine::Label* label = engine::Label::createWithTTF(caption, style.captionFont, 23)) {
+        label->setLineSpacing(style.captionSpacing);
+        label->enableOutline(kOutline, 2);
+        label->setAlignment(engine::TextHAlignment::CENTER);
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setPosition(W - style.captionXFactor * label->getContentSize().width,
+                           menu->getPositionY() + style.captionYOffset);
+        addChild(label, style.captionTag, style.captionTag);
+    }
+    return true;
+}
+
+engine::Label* BoardScene::getScoreLabel() const { return dynamic_cast<engine::Label*>(getChildByTag(style_.scoreTag)); }
+
+engine::Label* BoardScene::getCaptionLabel() const {
+    return dynamic_cast<engine::Label*>(getChildByTag(style_.captionTag));
+}
+
+engine::Node* BoardScene::getEndingLayer() const { return dynamic_cast<EndingLayer*>(getChildByTag(style_.endingTag)); }
+
+void BoardScene::setScoreText(const std::string& text) {
+    if (engine::Label* label = getScoreLabel()) label->setString(text);
+}
+
+void BoardScene::onEnter() {
+    engine::Scene::onEnter();
+    if (engine::Node* score = getChildByTag(style_.scoreTag)) score->setVisible(true);
+    if (engine::Node* board = getBoardNode()) board->setVisible(true);
+    startBoard();
+    SoundManager::getInstance()->stopAllMusics();
+    if (style_.enterEvent != nullptr) SystemHelper::FireBaseManager::LogEvent(style_.enterEvent);
+}
+
+void BoardScene::pauseGame() {
+    for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
+        child->pause();
+        for (engine::Node* grandchild : child->getChildren()) grandchild->pause();
+    }
+    SoundManager::getInstance()->pauseAllMusic(true);
+    PauseLayer* overlay = PauseLayer::create(false);
+    if (overlay == nullptr) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    overlay->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(overlay, style_.pauseTag, style_.pauseTag);
+    const float d = RKMachine::getDeviceScale();
+    const float s = d < 1.f ? d : 1.f;
+    overlay->setScale(s);
+    overlay->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1.5f * s)));
+    overlay->setOpacity(0);
+    overlay->runAction(engine::FadeIn::create(0.25f));
+}
+
+void BoardScene::resumeGame() {
+    SoundManager::getInstance()->pauseAllMusic(false);
+    for (engine::Node* child : std::vector<engine::Node*>(getChildren())) {
+        child->resume();
+        for (engine::Node* grandchild : child->getChildren()) grandchild->resume();
+    }
+}
+
+void BoardScene::showEnding(bool cleared, float scale) {
+    EndingLayer* ending = EndingLayer::create(cleared);
+    if (ending == nullptr) return;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    ending->setScale(scale);
+    ending->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+    addChild(ending, style_.endingTag, style_.endingTag);
+}

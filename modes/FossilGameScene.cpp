@@ -1,0 +1,73 @@
+#include "modes/FossilGameScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/GameManager.h"
+#include "app/RKMachine.h"
+#include "board/BoardLayer.h"
+#include "engine/Log.h"
+#include "services/FireBaseManager.h"
+#include "services/SocialManager.h"
+
+FossilGameScene* FossilGameScene::createSceneWithoutTitle() {
+    engine::log("modes", "the fossil board is not built yet");
+    return createWithBoard(nullptr);
+}
+
+FossilGameScene* FossilGameScene::createWithBoard(BoardLayer* board) { return engine::createRef<FossilGameScene>(board); }
+
+std::string FossilGameScene::captionName(GameMode mode, int difficulty) {
+    if (mode == GameMode::Fossil) return difficulty == 0 ? "STRATEGIC" : "PANIC";
+    return difficultyName(difficulty);
+}
+
+bool FossilGameScene::init(BoardLayer* board) {
+    if (!engine::Scene::init()) return false;
+    score_ = 0;
+    HudStyle style;
+    style.backgroundTag = 1;
+    style.menuTag = 16;
+    style.scoreTag = 17;
+    style.captionTag = 5;
+    style.endingTag = 20;
+    style.pauseTag = 22;
+    style.captionSpacing = -9.f;
+    style.scaledBoard = true;
+    style.enterEvent = "FossilGameScene_Enter";
+    GameManager* game = GameManager::getInstance();
+    const EndlessMode difficulty = game->getCurrentDifficulty();
+    char caption[64];
+    std::snprintf(caption, sizeof caption, "%s\nRound: %d", captionName(game->getGameMode(), toInt(difficulty)).c_str(),
+                  game->GetCurrentFossilStage(difficulty));
+    return initFrame(board, style, caption);
+}
+
+BoardLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+
+void FossilGameScene::startBoard() {
+    if (BoardLayer* board = getPuzzleGameLayer()) board->onGameStart();
+}
+
+void FossilGameScene::updateScore(int score) {
+    score_ = score;
+    setScoreText(std::to_string(score));
+}
+
+void FossilGameScene::onGameEnd(bool cleared) {
+    SystemHelper::FireBaseManager::LogEvent("FossilGameScene_GameEnd");
+    GameManager* game = GameManager::getInstance();
+    const int stage = game->GetCurrentFossilStage(game->getCurrentDifficulty());
+    const std::string board = game->getCurrentLeaderBoardNameByCurrentMode();
+    SystemHelper::SocialManager::submitScoreToGameService(board.c_str(), static_cast<float>(stage));
+    if (cleared) {
+        SystemHelper::FireBaseManager::LogEvent("Fossil_Clear");
+        // The gallery (with lockDifficutly(stage)) comes with the screens; until then a cleared stage shows the
+        // results as cleared.
+        engine::log("modes", "fossil gallery not built yet: stage %d cleared", stage);
+        showEnding(true, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+        return;
+    }
+    SystemHelper::FireBaseManager::LogEvent("Fossil_GameOver");
+    showEnding(false, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+}

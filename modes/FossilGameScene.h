@@ -1,0 +1,33 @@
+#pragma once
+// The fossil challenge's scene: as the puzzle's, with the fossil caption; a cleared stage opens the gallery.
+
+#include "app/GameTypes.h"
+#include "modes/BoardScene.h"
+
+class BoardLayer;
+
+class FossilGameScene : public BoardScene {
+public:
+    FossilGameScene() = default;  // for createRef; use createSceneWithoutTitle()
+    // Its board is not built yet: the scene stands without one (one log line).
+    static FossilGameScene* createSceneWithoutTitle();
+    static FossilGameScene* createWithBoard(BoardLayer* board);
+    bool init(BoardLayer* board);
+    const char* getClassName() const override { return "FossilGameScene"; }
+
+    virtual int getScore() const { return score_; }
+    void updateScore(int score);
+    void onGameEnd(bool cleared);
+    BoardLayer* getPuzzleGameLayer() const;
+
+    // "STRATEGIC" / "PANIC" in the fossil mode, the difficulty name in any other.
+    static std::string captionName(GameMode mode, int difficulty);
+
+    static constexpr int kGalleryTag = 20;
+
+protected:
+    void startBoard() override;
+
+private:
+    int score_ = 0;
+};

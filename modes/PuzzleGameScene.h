@@ -1,0 +1,30 @@
+#pragma once
+// The stomp puzzle's scene: background, the board shrunk on short screens, score and round caption.
+
+#include "modes/BoardScene.h"
+
+class BoardLayer;
+
+class PuzzleGameScene : public BoardScene {
+public:
+    PuzzleGameScene() = default;  // for createRef; use createSceneWithoutTitle()
+    // Its board is not built yet: the scene stands without one (one log line).
+    static PuzzleGameScene* createSceneWithoutTitle();
+    static PuzzleGameScene* createWithBoard(BoardLayer* board);
+    bool init(BoardLayer* board);
+    const char* getClassName() const override { return "PuzzleGameScene"; }
+
+    virtual int getScore() const { return score_; }
+    void updateScore(int score);
+    void onGameEnd(bool cleared);
+    BoardLayer* getPuzzleGameLayer() const;
+
+    // The milestone event of the last stage of a difficulty, or null.
+    static const char* milestoneEvent(int difficulty, int level);
+
+protected:
+    void startBoard() override;
+
+private:
+    int score_ = 0;
+};

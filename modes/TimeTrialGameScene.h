@@ -1,0 +1,33 @@
+#pragma once
+// The time trial's scene: the running clock on the HUD and the rows still to clear in the caption.
+
+#include "modes/BoardScene.h"
+
+class BoardLayer;
+
+class TimeTrialGameScene : public BoardScene {
+public:
+    TimeTrialGameScene() = default;  // for createRef; use createSceneWithoutTitle()
+    // Its board is not built yet: the scene stands without one (one log line).
+    static TimeTrialGameScene* createSceneWithoutTitle();
+    static TimeTrialGameScene* createWithBoard(BoardLayer* board);
+    bool init(BoardLayer* board);
+    const char* getClassName() const override { return "TimeTrialGameScene"; }
+
+    // Elapsed seconds.
+    virtual float getScore() const { return score_; }
+    void updateScore(float seconds);
+    void updateRowToGo(int rows);
+    void onGameEnd();
+    BoardLayer* getGameLayer() const;
+
+    // "%02d:%02d" of the whole seconds.
+    static std::string clockText(float seconds);
+
+protected:
+    void startBoard() override;
+
+private:
+    float score_ = 0.f;
+    engine::Label* caption_ = nullptr;  // a child of the scene
+};
