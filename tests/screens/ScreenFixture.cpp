@@ -68,9 +68,9 @@ void ScreenTest::SetUp() {
     engine::AudioEngine::reset();
     engine::Platform::reset();
     engine::Platform::setURLObserver([this](const engine::OpenedURL& opened) { urls_.push_back(opened.url); });
-    engine::Clock::setFake([this] { return now_; });
-
     test::HeadlessTestBase::SetUp();
+    // After the director's reset, which puts the real clock back.
+    engine::Clock::setFake([this] { return now_; });
     addMenuFrames();
 
     GameManager* game = GameManager::getInstance();
