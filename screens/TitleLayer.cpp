@@ -229,7 +229,7 @@ void TitleLayer::galleryTouched(engine::Ref* sender) {
     const engine::Size visible = visibleSize();
     const float c = cappedScale();
     gallery->setPosition(visible.width * 0.5f, visible.height * 0.52f);
-    addChild(gallery, kGallery);
+    addChild(gallery, kGallery, kGallery);
     gallery->setScale(c * 0.9f);
     gallery->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, c)));
 }
