@@ -1,0 +1,221 @@
+// The three sheets hold every frame the game names, once, untrimmed, inside the texture, at the sizes the layouts
+// are built on (pixels at content scale 2: 1 point = 2 px).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "Manifest.h"
+
+namespace {
+
+using manifest::SheetFrame;
+
+class SheetFrames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        frames_ = new std::vector<SheetFrame>(manifest::loadAllFrames(&problems_));
+        sizes_ = new std::map<std::string, engine::Size>;
+        for (const auto& f : *frames_) (*sizes_)[f.frame.name] = f.frame.originalSize;
+    }
+    static void TearDownTestSuite() {
+        delete frames_;
+        delete sizes_;
+    }
+
+    static engine::Size size(const std::string& name) {
+        auto it = sizes_->find(name);
+        return it == sizes_->end() ? engine::Size{} : it->second;
+    }
+
+    static inline std::vector<SheetFrame>* frames_ = nullptr;
+    static inline std::map<std::string, engine::Size>* sizes_ = nullptr;
+    static inline std::string problems_;
+};
+
+TEST_F(SheetFrames, EveryNamedFrameIsInExactlyOneSheet) {
+    ASSERT_EQ(problems_, "");
+    std::map<std::string, std::vector<std::string>> where;
+    for (const auto& f : *frames_) where[f.frame.name].push_back(f.sheet);
+    std::string missing, doubled;
+    const auto names = manifest::frameNames();
+    EXPECT_EQ(names.size(), 276u);
+    for (const auto& name : names) {
+        const auto& sheets = where[name];
+        if (sheets.empty()) missing += name + " ";
+        if (sheets.size() > 1) doubled += name + " ";
+    }
+    EXPECT_EQ(missing, "") << "frames no sheet holds";
+    EXPECT_EQ(doubled, "") << "frames in more than one sheet";
+}
+
+TEST_F(SheetFrames, FrameListsDescribeTheirTextures) {
+    ASSERT_EQ(problems_, "");
+    for (const auto& sheet : manifest::sheetNames()) {
+        SCOPED_TRACE(sheet);
+        std::string error;
+        const auto list = engine::parseSpriteFrameList(
+            manifest::readText(manifest::assetRoot() / "images" / (sheet + ".plist")), sheet + ".plist", &error);
+        ASSERT_TRUE(list) << error;
+        EXPECT_EQ(list->format, 2);
+        EXPECT_EQ(list->textureFileName, sheet + ".png");
+        const auto [w, h] = manifest::pngSize(manifest::assetRoot() / "images" / (sheet + ".png"));
+        EXPECT_EQ(list->textureSize.width, w);
+        EXPECT_EQ(list->textureSize.height, h);
+        EXPECT_LE(w, 2048);
+        EXPECT_LE(h, 2048);
+        for (std::size_t i = 0; i < list->frames.size(); ++i) {
+            const auto& f = list->frames[i];
+            SCOPED_TRACE(f.name);
+            // Layouts read content sizes, so a frame is stored whole: untrimmed, unrotated, inside the texture.
+            EXPECT_FALSE(f.rotated);
+            EXPECT_EQ(f.originalSize.width, f.rect.size.width);
+            EXPECT_EQ(f.originalSize.height, f.rect.size.height);
+            EXPECT_GE(f.rect.origin.x, 0);
+            EXPECT_GE(f.rect.origin.y, 0);
+            EXPECT_LE(f.rect.origin.x + f.rect.size.width, w);
+            EXPECT_LE(f.rect.origin.y + f.rect.size.height, h);
+            for (std::size_t j = i + 1; j < list->frames.size(); ++j) {
+                const auto& g = list->frames[j].rect;
+                const bool apart = f.rect.origin.x + f.rect.size.width <= g.origin.x ||
+                                   g.origin.x + g.size.width <= f.rect.origin.x ||
+                                   f.rect.origin.y + f.rect.size.height <= g.origin.y ||
+                                   g.origin.y + g.size.height <= f.rect.origin.y;
+                EXPECT_TRUE(apart) << "overlaps " << list->frames[j].name;
+            }
+        }
+    }
+}
+
+TEST_F(SheetFrames, EveryEggPictureHasTheOneEggSize) {
+    const engine::Size egg = size("egg_1.png");
+    // Nine eggs at 1.15 x their width plus the walls fit 375 pt; row 22 must sit above the top of a 667-pt screen.
+    EXPECT_GT(egg.width, 0);
+    EXPECT_LE(egg.width, 68);
+    EXPECT_GE(egg.height, 60);
+    std::vector<std::string> eggs = manifest::eggKinds();
+    for (const char* n : {"egg_break_1.png", "child_dinosar_1.png", "child_dinosar_2.png", "child_dinosar_3.png"}) eggs.push_back(n);
+    for (const auto& name : eggs) {
+        EXPECT_EQ(size(name).width, egg.width) << name;
+        EXPECT_EQ(size(name).height, egg.height) << name;
+    }
+    for (int set = 1; set <= 9; ++set)
+        for (int piece = 1; piece <= 4; ++piece) {
+            const std::string name = manifest::format("Egg_crack_%d_%d.png", set, piece);
+            EXPECT_EQ(size(name).width * 2, egg.width) << name;
+            EXPECT_EQ(size(name).height * 2, egg.height) << name;
+        }
+}
+
+// Frames that replace or overlay one another on the same node must agree in size.
+TEST_F(SheetFrames, AnimationAndStateFramesShareTheirSize) {
+    const struct {
+        std::string first;
+        std::vector<std::string> others;
+    } groups[] = {
+        {"steggy.png", {"steggy_die.png"}},
+        {"tanksheet_01.png", {"tanksheet_02.png", "tanksheet_03.png", "tanksheet_die.png"}},
+        {"tank_eye_01.png", {"tank_eye_02.png", "tank_eye_03.png", "tank_eye_04.png"}},
+        {"tank_mouth_01.png", {"tank_mouth_02.png", "tank_mouth_03.png", "tank_mouth_04.png"}},
+        {"Explosion_1.png", [] {
+             std::vector<std::string> v;
+             for (int i = 2; i <= 15; ++i) v.push_back(manifest::format("Explosion_%d.png", i));
+             return v;
+         }()},
+        {"Whirley_01.png", [] {
+             std::vector<std::string> v;
+             for (int i = 2; i <= 24; ++i) v.push_back(manifest::format("Whirley_%02d.png", i));
+             return v;
+         }()},
+        {"btn_Endless.png", {"btn_stompPuzzle.png", "btn_Foscil.png", "btn_Timetrial.png", "btn_easy.png",
+                             "btn_normal.png", "btn_hard.png", "btn_Strategic.png", "btnPanic.png"}},
+        {"spark_01.png", {"spark_02.png", "spark_03.png"}},
+    };
+    for (const auto& g : groups) {
+        const engine::Size s = size(g.first);
+        EXPECT_GT(s.width, 0) << g.first;
+        for (const auto& other : g.others) {
+            EXPECT_EQ(size(other).width, s.width) << other << " vs " << g.first;
+            EXPECT_EQ(size(other).height, s.height) << other << " vs " << g.first;
+        }
+    }
+    for (const auto& f : manifest::fossilFragments()) {
+        const std::string glow = f.substr(0, f.find('.')) + "_blur.png";
+        EXPECT_EQ(size(glow).width, size(f).width) << glow;
+        EXPECT_EQ(size(glow).height, size(f).height) << glow;
+    }
+}
+
+// Bounds the layouts put on single frames, in pixels: {name, min w, max w, min h, max h} (0 = no bound).
+TEST_F(SheetFrames, FramesFitTheLayouts) {
+    const struct {
+        const char* name;
+        float minW, maxW, minH, maxH;
+        const char* why;
+    } rules[] = {
+        {"bg.png", 750, 0, 1700, 0, "covers a 375-pt wide, 850-pt tall screen"},
+        {"title_bg_new.png", 750, 0, 1700, 0, "never scaled; meets the ground strip on tall screens"},
+        {"title_bottom.png", 750, 0, 0, 0, "spans the screen"},
+        {"rope.png", 750, 0, 0, 40, "spans the screen and stays thin"},
+        {"topFrame.png", 750, 0, 0, 0, "spans the screen"},
+        {"bottom_wall.png", 500, 0, 0, 0, "at 1.5 x it reaches both screen edges"},
+        {"eggpilesheet.png", 282, 0, 0, 80, "reaches the screen edge and stays low"},
+        {"steggy.png", 0, 0, 0, 220, "her top stays below the rope"},
+        {"Slingshot.png", 0, 188, 0, 0, "fits the 94-pt gap between the egg piles"},
+        {"popup_frame.png", 0, 500, 0, 580, "the overlay at 1.5 x fits the screen"},
+        {"setting_short_btn.png", 0, 150, 0, 0, "three in a row fit inside the frame"},
+        {"ending_short_btn.png", 0, 140, 48, 0, "three in a row; two 12-pt lines"},
+        {"ending_long_btn.png", 340, 0, 0, 0, "holds COUNTINUE TO NEXT FRAGMENT at 12 pt"},
+        {"turchy.png", 0, 180, 0, 0, "the headings start at its right edge"},
+        {"ending_turchy.png", 0, 0, 0, 200, "fits beside the score in the results frame"},
+        {"btn_Settings.png", 0, 90, 0, 90, "about 45 pt"},
+        {"text_Cleared.png", 0, 400, 0, 0, "fits the results frame"},
+        {"whirley_ballon.png", 0, 300, 0, 0, "at 1.5 x, about 220 pt on screen"},
+        {"progress_holder.png", 0, 0, 200, 0, "clears the bottom wall"},
+    };
+    for (const auto& r : rules) {
+        const engine::Size s = size(r.name);
+        SCOPED_TRACE(std::string(r.name) + ": " + r.why);
+        EXPECT_GT(s.width, 0);
+        if (r.minW) {
+            EXPECT_GE(s.width, r.minW);
+        }
+        if (r.maxW) {
+            EXPECT_LE(s.width, r.maxW);
+        }
+        if (r.minH) {
+            EXPECT_GE(s.height, r.minH);
+        }
+        if (r.maxH) {
+            EXPECT_LE(s.height, r.maxH);
+        }
+    }
+}
+
+TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
+    const engine::Size left = size("leftwall.png"), right = size("rightwall.png");
+    EXPECT_EQ(right.width, left.width + 26) << "the right wall hangs 13 pt further out";
+    EXPECT_EQ(right.height, left.height);
+    EXPECT_GE(4 * left.height, 1666) << "four stacked copies cover the tallest screen";
+
+    const engine::Size icon = size("btn_size.png"), button = size("btn_Endless.png");
+    EXPECT_EQ(icon.height, button.height);
+    EXPECT_GE((button.width - icon.width) * 1.15f, 450) << "225 pt of text area right of the icon on screen";
+    EXPECT_LE(button.width * 1.15f, 616) << "scaled 1.15 it stays within 308 pt";
+
+    const engine::Size balloon = size("textballoons_02.png");
+    for (int i = 1; i <= 6; ++i) {
+        const std::string word = manifest::format("tank_sheet_tex_%02d.png", i);
+        EXPECT_LE(size(word).width * 1.01f, balloon.width * 0.86f) << word;
+        EXPECT_LT(size(word).height, balloon.height * 0.7f) << word;
+    }
+    const engine::Size holder = size("progress_holder.png"), bar = size("progress_bar.png");
+    EXPECT_LT(bar.width, holder.width);
+    EXPECT_LT(bar.height, holder.height);
+    for (const auto& f : manifest::fossilFragments()) {
+        EXPECT_LE(size(f).width, 64) << f << " is drawn at 2x";
+        EXPECT_LE(size(f).height, 64) << f << " is drawn at 2x";
+    }
+}
+
+}  // namespace
