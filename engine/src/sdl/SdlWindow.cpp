@@ -1,0 +1,225 @@
+#include <SDL2/SDL.h>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Window.h"
+#include "sdl/SdlRenderer.h"
+#include "sdl/SoftwareRenderer.h"
+
+namespace engine {
+
+namespace {
+constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
+constexpr int kMouseTouchId = 0;
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen target
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<FrameRenderer> renderer;
+    bool ownsVideo = false;
+    Size offscreenSize;  // the engine rasteriser's frame (it has no SDL renderer)
+    bool mouseDown = false;
+    bool inForeground = true;
+
+    ~Impl() {
+        renderer.reset();
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Window coordinates → frame pixels → design points.
+    Vec2 toDesign(int windowX, int windowY) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        const float px = static_cast<float>(windowX) * static_cast<float>(pw) / static_cast<float>(ww);
+        const float py = static_cast<float>(windowY) * static_cast<float>(ph) / static_cast<float>(wh);
+        return Director::getInstance()->convertFrameToDesign({px, py});
+    }
+
+    void frameResized() {
+        int pw = 0, ph = 0;
+        if (SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+        Director* director = Director::getInstance();
+        director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
+        director->setDesignResolutionSize(director->getDesignResolutionSize().width,
+                                          director->getDesignResolutionSize().height, ResolutionPolicy::FixedWidth);
+    }
+
+    void focusChanged(bool gained) {
+        Director* director = Director::getInstance();
+        if (!gained && inForeground) {
+            inForeground = false;
+            if (mouseDown) {  // the release will never come to us
+                mouseDown = false;
+                director->queueTouch(kTouchCancelled, kMouseTouchId, {});
+            }
+            if (director->onEnterBackground) director->onEnterBackground();
+        } else if (gained && !inForeground) {
+            inForeground = true;
+            if (director->onEnterForeground) director->onEnterForeground();
+        }
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync) {
+    // The first click on an unfocused window is a tap too, as on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("window", "no display (%s)", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> result(new Window());
+    Impl& impl = *result->impl_;
+    impl.ownsVideo = true;
+    impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl.window) {
+        log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
+    if (!impl.sdlRenderer) {
+        log("window", "no renderer for the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
+    return result;
+}
+
+std::unique_ptr<Window> Window::offscreen(int width, int height, Rasteriser rasteriser) {
+    std::unique_ptr<Window> result(new Window());
+    Impl& impl = *result->impl_;
+    if (width <= 0 || height <= 0) {
+        log("window", "no %dx%d offscreen frame", width, height);
+        return nullptr;
+    }
+    if (rasteriser == Rasteriser::Engine) {
+        impl.renderer = std::make_unique<SoftwareRenderer>(width, height);
+        impl.offscreenSize = {static_cast<float>(width), static_cast<float>(height)};
+        return result;
+    }
+    impl.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl.surface) {
+        log("window", "cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    impl.sdlRenderer = SDL_CreateSoftwareRenderer(impl.surface);
+    if (!impl.sdlRenderer) {
+        log("window", "no software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
+    return result;
+}
+
+bool Window::isOffscreen() const { return impl_->window == nullptr; }
+
+uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+Size Window::getFrameSize() const {
+    if (!impl_->sdlRenderer) return impl_->offscreenSize;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Renderer& Window::renderer() { return *impl_->renderer; }
+
+bool Window::pumpEvents() {
+    if (isOffscreen()) return !quitRequested_;
+    Director* director = Director::getInstance();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
+                    impl_->mouseDown = true;
+                    director->queueTouch(kTouchBegan, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (impl_->mouseDown) {
+                    director->queueTouch(kTouchMoved, kMouseTouchId, impl_->toDesign(event.motion.x, event.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+                    impl_->mouseDown = false;
+                    director->queueTouch(kTouchEnded, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && onBackKey) onBackKey();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->frameResized(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: impl_->focusChanged(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->focusChanged(true); break;
+                    default: break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !quitRequested_;
+}
+
+void Window::beginFrame() {
+    impl_->renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
+    impl_->renderer->beginFrame();
+}
+
+void Window::present() {
+    if (!isOffscreen()) SDL_RenderPresent(impl_->sdlRenderer);
+}
+
+bool Window::saveScreenshot(const std::string& path) const { return impl_->renderer->savePng(path); }
+
+bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+    return impl_->renderer->readPixels(rgb, width, height);
+}
+
+FramePacer::FramePacer(double intervalSeconds) : interval_(intervalSeconds) {}
+
+double FramePacer::waitForNextFrame() {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t slot = static_cast<uint64_t>(interval_ * static_cast<double>(frequency));
+    const uint64_t tolerance = frequency / 500;  // 2 ms: a vsynced present already lands about on time
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (last_ == 0) {
+        last_ = now;
+        deadline_ = now + slot;
+        return 0.0;
+    }
+    if (now + tolerance < deadline_) {
+        // Early: sleep most of the rest, then spin the last millisecond (SDL_Delay is coarse); keep the cadence.
+        const uint64_t remainingMs = (deadline_ - now) * 1000 / frequency;
+        if (remainingMs > 1) SDL_Delay(static_cast<Uint32>(remainingMs - 1));
+        while ((now = SDL_GetPerformanceCounter()) < deadline_) {
+        }
+        deadline_ += slot;
+    } else {
+        // On time (vsync did the waiting) or late: the next slot starts now, so there is no catching up.
+        deadline_ = now + slot;
+    }
+    const double elapsed = static_cast<double>(now - last_) / static_cast<double>(frequency);
+    last_ = now;
+    return elapsed;
+}
+
+}  // namespace engine

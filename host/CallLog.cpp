@@ -1,0 +1,106 @@
+#include "host/CallLog.h"
+
+#include <type_traits>
+
+#include "engine/AudioEngine.h"
+#include "engine/HostRegistry.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "host/Json.h"
+
+namespace host {
+
+bool CallLog::open(const std::string& path, FrameSource frame) {
+    close();
+    frame_ = std::move(frame);
+    if (path == "-") {
+        file_ = stdout;
+        ownsFile_ = false;
+    } else {
+        file_ = std::fopen(path.c_str(), "w");
+        ownsFile_ = true;
+    }
+    return file_ != nullptr;
+}
+
+void CallLog::attach(engine::HostRegistry& hostRegistry) {
+    registry_ = &hostRegistry;
+    hostRegistry.setCallObserver([this](const engine::HostCall& call) { hostCall(frame_(), call.methodName, call.args); });
+    engine::AudioEngine::setCallObserver(
+        [this](const engine::AudioCall& call) { audioCall(frame_(), call.operation, call.name); });
+    engine::Platform::setURLObserver([this](const engine::OpenedURL& opened) { urlOpened(frame_(), opened.url); });
+    logSink_ = engine::addLogSink(
+        [this](const std::string& tag, const std::string& text) { logLine(frame_(), tag, text); });
+}
+
+void CallLog::close() {
+    if (logSink_ >= 0) {
+        engine::removeLogSink(logSink_);
+        logSink_ = -1;
+        engine::AudioEngine::setCallObserver(nullptr);
+        engine::Platform::setURLObserver(nullptr);
+    }
+    if (registry_) {
+        registry_->setCallObserver(nullptr);
+        registry_ = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (file_) {
+        std::fflush(file_);
+        if (ownsFile_) std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+CallLog::~CallLog() { close(); }
+
+void CallLog::hostCall(uint64_t frame, const std::string& method, const std::vector<engine::HostArg>& args) {
+    JsonWriter json;
+    json.beginObject().key("frame").value(frame).key("host").value(method).key("args").beginArray();
+    for (const engine::HostArg& arg : args) {
+        std::visit(
+            [&json](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    json.value(std::string_view(v));
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    json.value(v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    json.value(v);
+                } else {
+                    json.value(static_cast<int64_t>(v));
+                }
+            },
+            arg);
+    }
+    json.endArray().endObject();
+    writeLine(json.str());
+}
+
+void CallLog::audioCall(uint64_t frame, const std::string& operation, const std::string& name) {
+    JsonWriter json;
+    json.beginObject().key("frame").value(frame).key("audio").value(operation).key("name").value(name).endObject();
+    writeLine(json.str());
+}
+
+void CallLog::urlOpened(uint64_t frame, const std::string& url) {
+    JsonWriter json;
+    json.beginObject().key("frame").value(frame).key("url").value(url).endObject();
+    writeLine(json.str());
+}
+
+void CallLog::logLine(uint64_t frame, const std::string& tag, const std::string& text) {
+    JsonWriter json;
+    json.beginObject().key("frame").value(frame).key("log").value(tag).key("text").value(text).endObject();
+    writeLine(json.str());
+}
+
+void CallLog::writeLine(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!file_) return;
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);  // a crash keeps every line written so far
+}
+
+}  // namespace host

@@ -1,0 +1,170 @@
+#include "host/DemoScene.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/HostRegistry.h"
+#include "engine/JavaHost.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kTitleFont = "fonts/PoetsenOne-Regular.ttf";
+constexpr const char* kButtonSound = "SE_Button.mp3";
+constexpr const char* kTapsKey = "demo taps";
+constexpr const char* kDemoHostClass = "org/pellomar/DemoHost";
+constexpr const char* kSiteAddress = "https://example.com/pellomar";
+constexpr int kCounterTag = 21, kRollTag = 22;
+
+struct Square {
+    int tag;
+    engine::Color3B color;
+    engine::Vec2 centre;
+};
+
+// The three still squares the screenshot test looks for.
+constexpr Square kSquares[] = {
+    {10, {220, 40, 40}, {80.f, 500.f}},
+    {11, {40, 200, 60}, {187.5f, 500.f}},
+    {12, {50, 90, 230}, {295.f, 500.f}},
+};
+constexpr float kSquareSide = 60.f;
+
+engine::Sprite* colouredSquare(const engine::Color3B& color, float side) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (!sprite) return nullptr;
+    sprite->setDrawsColorWhenEmpty(true);
+    sprite->setContentSize({side, side});
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setColor(color);
+    return sprite;
+}
+
+void addSquares(engine::Scene* scene) {
+    for (const Square& square : kSquares) {
+        if (engine::Sprite* sprite = colouredSquare(square.color, kSquareSide)) {
+            sprite->setPosition(square.centre);
+            scene->addChild(sprite, 1, square.tag);
+        }
+    }
+    if (engine::Sprite* turning = colouredSquare(engine::Color3B::YELLOW, kSquareSide)) {
+        turning->setPosition(187.5f, 360.f);
+        turning->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.f, 360.f)));
+        scene->addChild(turning, 1, 13);
+    }
+    if (engine::Sprite* grey = colouredSquare({220, 40, 40}, 40.f)) {
+        grey->setPosition(80.f, 360.f);
+        grey->setGray(true);
+        scene->addChild(grey, 1, 14);
+    }
+    if (engine::Sprite* hidden = colouredSquare(engine::Color3B::WHITE, 40.f)) {
+        hidden->setPosition(295.f, 360.f);
+        hidden->setVisible(false);
+        scene->addChild(hidden, 1, 40);
+    }
+}
+
+void addLabels(engine::Scene* scene, engine::Size visible) {
+    if (engine::Label* title = engine::Label::createWithTTF("Pellomar Brisquet", kTitleFont, 30)) {
+        title->setAnchorPoint({0.5f, 0.5f});
+        title->setPosition(visible.width * 0.5f, visible.height * 0.85f);
+        scene->addChild(title, 2, 20);
+    }
+    const int taps = engine::KeyValueStore::getInstance()->getIntegerForKey(kTapsKey, 0);
+    if (engine::Label* counter = engine::Label::createWithTTF("taps: " + std::to_string(taps), kTitleFont, 18)) {
+        counter->setAnchorPoint({0.5f, 0.5f});
+        counter->setPosition(visible.width * 0.5f, 230.f);
+        scene->addChild(counter, 2, kCounterTag);
+    }
+    if (engine::Label* roll = engine::Label::createWithTTF("roll: -", kTitleFont, 14)) {
+        roll->setAnchorPoint({0.5f, 0.5f});
+        roll->setPosition(visible.width * 0.5f, 40.f);
+        scene->addChild(roll, 2, kRollTag);
+    }
+}
+
+void setLabel(engine::Scene* scene, int tag, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(scene->getChildByTag(tag))) label->setString(text);
+}
+
+// Custom events a script can send: one draws from the random generator, one opens an address, one calls
+// the host.
+void listenForDemoEvents(engine::Scene* scene) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_roll",
+                                            [scene](engine::EventCustom*) {
+                                                setLabel(scene, kRollTag, "roll: " + std::to_string(std::rand() % 1000));
+                                            }),
+        scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_open_site",
+                                            [](engine::EventCustom*) { engine::Platform::openURL(kSiteAddress); }),
+        scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create("demo_vibrate",
+                                            [](engine::EventCustom*) {
+                                                engine::HostMethodInfo info;
+                                                if (engine::JavaHost::getStaticMethodInfo(info, kDemoHostClass,
+                                                                                          "vibrate", "(I)V")) {
+                                                    engine::JavaHost::callStaticVoidMethod(info, int32_t{50});
+                                                    engine::JavaHost::releaseMethodInfo(info);
+                                                }
+                                            }),
+        scene);
+}
+
+void addButton(engine::Scene* scene) {
+    engine::Sprite* normal = colouredSquare({240, 170, 40}, 80.f);
+    engine::Sprite* pressed = colouredSquare({150, 100, 20}, 80.f);
+    if (!normal || !pressed) return;
+    engine::MenuItemSprite* button = engine::MenuItemSprite::create(normal, pressed, [scene](engine::Ref*) {
+        engine::AudioEngine::playEffect(kButtonSound);
+        engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+        const int taps = store->getIntegerForKey(kTapsKey, 0) + 1;
+        store->setIntegerForKey(kTapsKey, taps);
+        setLabel(scene, kCounterTag, "taps: " + std::to_string(taps));
+    });
+    if (!button) return;
+    button->setTag(31);
+    engine::Menu* menu = engine::Menu::create(button);
+    if (!menu) return;
+    menu->setPosition(187.5f, 150.f);
+    scene->addChild(menu, 3, 30);
+}
+
+}  // namespace
+
+engine::Scene* createDemoScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (!scene) return nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (engine::LayerColor* background = engine::LayerColor::create(engine::Color4B(kDemoBackground, 255))) {
+        scene->addChild(background, 0, 1);
+    }
+    addSquares(scene);
+    addLabels(scene, visible);
+    addButton(scene);
+    listenForDemoEvents(scene);
+    return scene;
+}
+
+void registerDemoHostMethods(engine::HostRegistry& registry) {
+    registry.add(kDemoHostClass, "vibrate", "(I)V", [](const std::vector<engine::HostArg>&) { return engine::HostResult{}; });
+}
+
+}  // namespace host

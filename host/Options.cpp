@@ -1,0 +1,132 @@
+#include "host/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+
+namespace host {
+
+namespace {
+
+// One command-line option. `argument` names its value in the help text; null for a switch. The setter
+// returns false when the value is not acceptable.
+struct OptionSpec {
+    const char* name;
+    const char* argument;
+    const char* help;
+    std::function<bool(Options&, const std::string&)> set;
+};
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+bool parseScreen(const std::string& text, Options& options) {
+    constexpr int kMaxSide = 16384;
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+    options.screenWidth = w;
+    options.screenHeight = h;
+    return true;
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> table = {
+        {"--headless", nullptr, "no window and no sound device; exactly 1/60 s per frame, as fast as possible",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--screen", "WxH", "frame size in pixels (default 750x1334 headless, a 450x800 window otherwise)",
+         [](Options& o, const std::string& v) { return parseScreen(v, o); }},
+        {"--data", "DIR", "where the store and other writable files live (default: the XDG data home)",
+         [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--assets", "DIR", "the asset root (default: the repository's assets/)",
+         [](Options& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+        {"--seed", "N", "seeds the C library's random generator before the first scene",
+         [](Options& o, const std::string& v) {
+             unsigned seed = 0;
+             if (!parseNumber(v, seed)) return false;
+             o.seed = seed;
+             return true;
+         }},
+        {"--frames", "N", "stops after N frames",
+         [](Options& o, const std::string& v) {
+             uint64_t frames = 0;
+             if (!parseNumber(v, frames)) return false;
+             o.frames = frames;
+             return true;
+         }},
+        {"--script", "FILE", "runs a script of commands ('-' reads standard input)",
+         [](Options& o, const std::string& v) { o.scriptFile = v; return !v.empty(); }},
+        {"--log-calls", "FILE", "writes every host, audio, URL and log call as a JSON line ('-': standard output)",
+         [](Options& o, const std::string& v) { o.logCallsFile = v; return !v.empty(); }},
+        {"--help", nullptr, "prints this text",
+         [](Options& o, const std::string&) { return o.help = true; }},
+    };
+    return table;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable()) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);  // --screen=750x1334
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            result.error = "unknown option '" + args[i] + "'";
+            return result;
+        }
+        if (spec->argument && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                result.error = name + " needs " + spec->argument;
+                return result;
+            }
+            value = args[++i];
+        } else if (!spec->argument && inlineValue) {
+            result.error = name + " takes no value";
+            return result;
+        }
+        if (!spec->set(result.options, value)) {
+            result.error = "bad value '" + value + "' for " + name + (spec->argument ? std::string(" ") + spec->argument : "");
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    std::string text = "usage: pellomar [options]\n\n";
+    for (const OptionSpec& spec : optionTable()) {
+        std::string left = std::string("  ") + spec.name + (spec.argument ? std::string(" ") + spec.argument : "");
+        if (left.size() < 22) left.resize(22, ' ');
+        text += left + " " + spec.help + "\n";
+    }
+    text +=
+        "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
+        "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
+        "  store FILE | event NAME | background | foreground | seed N | quit\n"
+        "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
+        "i-th child in dump order). A script error names the line and exits with status 2.\n";
+    return text;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    int screenWidth = 0;   // 0: the default for the mode (750x1334 headless, a 450x800 window otherwise)
+    int screenHeight = 0;
+    std::string dataDir;    // empty: the XDG data home
+    std::string assetsDir;  // empty: the repository's assets/
+    std::optional<unsigned> seed;
+    std::optional<uint64_t> frames;
+    std::string scriptFile;  // "-": standard input
+    std::string logCallsFile;  // "-": standard output
+    bool help = false;
+
+    int frameWidth() const { return screenWidth > 0 ? screenWidth : (headless ? 750 : 450); }
+    int frameHeight() const { return screenHeight > 0 ? screenHeight : (headless ? 1334 : 800); }
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+// The text --help prints.
+std::string usageText();
+
+}  // namespace host

@@ -1,0 +1,140 @@
+#include "host/Runtime.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/HostRegistry.h"
+#include "engine/JavaHost.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/SdlMixerAudio.h"
+
+namespace host {
+
+namespace {
+constexpr const char* kWindowTitle = "Pellomar Brisquet";
+}
+
+std::string defaultAssetRoot() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (char* base = SDL_GetBasePath()) {  // <build>/bin/ → <repository>/assets
+        const fs::path candidate = fs::path(base) / ".." / ".." / "assets";
+        SDL_free(base);
+        if (fs::is_directory(candidate, error)) return fs::weakly_canonical(candidate, error).string();
+    }
+#ifdef PELLOMAR_ASSETS_DIR
+    return PELLOMAR_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+Runtime::Runtime(Options options) : options_(std::move(options)) {}
+
+Runtime::~Runtime() {
+    callLog_.close();
+    engine::AudioEngine::reset();
+    engine::Director::getInstance()->setRenderer(nullptr);
+}
+
+bool Runtime::setUp() {
+    engine::Director* director = engine::Director::getInstance();
+    auto frameNumber = [this] { return framesRun_.load(); };
+
+    auto registry = std::make_unique<engine::HostRegistry>();
+    hostRegistry_ = registry.get();
+    engine::JavaHost::setBackend(std::move(registry));
+    engine::JavaHost::setFrameCounter(frameNumber);
+    engine::AudioEngine::setFrameCounter(frameNumber);
+    engine::Platform::setFrameCounter(frameNumber);
+    engine::Platform::setLaunchBrowser(!options_.headless);
+
+    if (!options_.logCallsFile.empty()) {
+        if (!callLog_.open(options_.logCallsFile, frameNumber)) {
+            std::fprintf(stderr, "pellomar: cannot write the call log %s\n", options_.logCallsFile.c_str());
+            return false;
+        }
+        callLog_.attach(*hostRegistry_);
+        // Headless runs keep stderr for errors: the log lines are in the call log.
+        if (options_.headless) engine::setLogToStderr(false);
+    }
+
+    setUpFiles();
+    if (!setUpFrame()) return false;
+    setUpAudio();
+
+    // Headless runs repeat exactly: the C generator keeps its fixed default unless a seed is given.
+    if (options_.seed) {
+        std::srand(*options_.seed);
+    } else if (!options_.headless) {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+    }
+
+    director->setFixedStep(options_.headless || window_->isOffscreen());
+    director->setAnimationInterval(1.0 / 60.0);
+    director->onEnterBackground = [director] { director->stopAnimation(); };
+    director->onEnterForeground = [director] { director->startAnimation(); };
+    return true;
+}
+
+void Runtime::setUpFiles() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setAssetRoot(options_.assetsDir.empty() ? defaultAssetRoot() : options_.assetsDir);
+    if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
+}
+
+bool Runtime::setUpFrame() {
+    const int width = options_.frameWidth(), height = options_.frameHeight();
+    if (!options_.headless) {
+        window_ = engine::Window::open(kWindowTitle, width, height);
+        if (!window_) engine::log("main", "no window: drawing offscreen at %dx%d", width, height);
+    }
+    if (!window_) window_ = engine::Window::offscreen(width, height);
+    if (!window_) {
+        std::fprintf(stderr, "pellomar: cannot make a %dx%d frame to draw into\n", width, height);
+        return false;
+    }
+    const engine::Size frame = window_->getFrameSize();
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(frame.width, frame.height);
+    director->setRenderer(&window_->renderer());
+    return true;
+}
+
+void Runtime::setUpAudio() {
+    engine::AudioEngine::setPathResolver(
+        [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
+    if (options_.headless || window_->isOffscreen()) return;  // the recording backend stays
+    if (auto mixer = engine::SdlMixerAudio::open()) engine::AudioEngine::setBackend(std::move(mixer));
+}
+
+void Runtime::runFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!window_->pumpEvents()) return;
+    const double dt = window_->isOffscreen() ? 0.0 : pacer_.waitForNextFrame();
+    // In the background the director draws nothing: the last frame stays as it was.
+    const bool drawing = director->isAnimating();
+    if (drawing) window_->beginFrame();
+    director->mainLoop(dt);
+    if (drawing) window_->present();
+    framesRun_.fetch_add(1);
+}
+
+bool Runtime::shouldQuit() const {
+    if (quit_ || window_->quitRequested()) return true;
+    return options_.frames && framesRun_.load() >= *options_.frames;
+}
+
+void Runtime::requestQuit() { quit_ = true; }
+
+bool Runtime::saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }
+
+}  // namespace host

@@ -1,0 +1,265 @@
+#include "host/ScriptRunner.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/Events.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "host/NodePath.h"
+#include "host/Runtime.h"
+#include "host/SceneDump.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
+constexpr int kScriptTouchId = 0;
+
+// What a command takes after its name.
+enum class Arguments { None, Count, Point, Path, Text };
+
+struct CommandSpec {
+    const char* name;
+    Arguments arguments;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"frames", Arguments::Count},     {"down", Arguments::Point},      {"move", Arguments::Point},
+    {"up", Arguments::Point},         {"tap", Arguments::Point},       {"tap-node", Arguments::Path},
+    {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
+    {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
+    {"seed", Arguments::Count},       {"quit", Arguments::None},
+};
+
+const CommandSpec* findCommand(const std::string& name) {
+    for (const CommandSpec& spec : kCommands) {
+        if (name == spec.name) return &spec;
+    }
+    return nullptr;
+}
+
+std::string trim(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string withoutComment(const std::string& line) {
+    const std::string trimmed = trim(line);
+    if (!trimmed.empty() && trimmed[0] == '#') return "";
+    for (size_t i = 1; i < line.size(); ++i) {
+        const bool afterBlank = std::isspace(static_cast<unsigned char>(line[i - 1]));
+        const bool digitNext = i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+        if (line[i] == '#' && afterBlank && !digitNext) return trim(line.substr(0, i));
+    }
+    return trimmed;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+bool parseCount(const std::string& text, unsigned long& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseCoordinate(const std::string& text, float& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto result = std::from_chars(begin, end, out);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
+}
+
+// Checks one line's arguments against its command; fills command.args. Empty when fine.
+std::string readArguments(const CommandSpec& spec, const std::string& rest, ScriptCommand& command) {
+    const std::vector<std::string> parts = words(rest);
+    switch (spec.arguments) {
+        case Arguments::None:
+            if (!parts.empty()) return std::string(spec.name) + " takes no arguments";
+            return "";
+        case Arguments::Count: {
+            unsigned long n = 0;
+            if (parts.size() != 1 || !parseCount(parts[0], n)) {
+                return std::string(spec.name) + " needs one whole number, got '" + rest + "'";
+            }
+            if (command.name == "seed" && n > 0xFFFFFFFFul) return "seed must fit in 32 bits";
+            command.args = parts;
+            return "";
+        }
+        case Arguments::Point: {
+            float x = 0, y = 0;
+            if (parts.size() != 2 || !parseCoordinate(parts[0], x) || !parseCoordinate(parts[1], y)) {
+                return std::string(spec.name) + " needs X Y in design points, got '" + rest + "'";
+            }
+            command.args = parts;
+            return "";
+        }
+        case Arguments::Path:
+            if (parts.size() != 1) return std::string(spec.name) + " needs one node path, got '" + rest + "'";
+            if (std::string problem = checkNodePath(parts[0]); !problem.empty()) return problem;
+            command.args = parts;
+            return "";
+        case Arguments::Text:
+            if (rest.empty()) return std::string(spec.name) + " needs a " + (command.name == "event" ? "name" : "file");
+            command.args = {rest};
+            return "";
+    }
+    return "";
+}
+
+bool writeOutput(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+bool isShown(const engine::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+}  // namespace
+
+bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error) {
+    script.source = source;
+    script.commands.clear();
+    std::istringstream in(text);
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        const std::string content = withoutComment(line);
+        if (content.empty()) continue;
+        const size_t nameEnd = content.find_first_of(" \t");
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.name = content.substr(0, nameEnd);
+        const std::string rest = nameEnd == std::string::npos ? "" : trim(content.substr(nameEnd));
+        const CommandSpec* spec = findCommand(command.name);
+        std::string problem = spec ? readArguments(*spec, rest, command) : "unknown command '" + command.name + "'";
+        if (!problem.empty()) {
+            error = source + ":" + std::to_string(lineNumber) + ": " + problem;
+            return false;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, Script& script, std::string& error) {
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error = "cannot read the script " + path;
+            return false;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return parseScript(text, path == "-" ? "<stdin>" : path, script, error);
+}
+
+bool ScriptRunner::run(const Script& script, std::string& error) {
+    for (const ScriptCommand& command : script.commands) {
+        if (quit_ || runtime_.shouldQuit()) return true;
+        std::string problem;
+        if (!execute(command, problem)) {
+            error = script.source + ":" + std::to_string(command.line) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScriptRunner::runFrames(unsigned long count) {
+    for (unsigned long i = 0; i < count && !runtime_.shouldQuit(); ++i) runtime_.runFrame();
+}
+
+void ScriptRunner::tap(float x, float y) {
+    engine::Director* director = engine::Director::getInstance();
+    director->queueTouch(kTouchBegan, kScriptTouchId, {x, y});
+    runFrames(1);
+    director->queueTouch(kTouchEnded, kScriptTouchId, {x, y});
+    runFrames(1);
+}
+
+bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
+    engine::Director* director = engine::Director::getInstance();
+    const std::string& name = command.name;
+    const std::vector<std::string>& args = command.args;
+
+    if (name == "frames") {
+        runFrames(std::stoul(args[0]));
+    } else if (name == "down" || name == "move" || name == "up") {
+        const int phase = name == "down" ? kTouchBegan : name == "move" ? kTouchMoved : kTouchEnded;
+        director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
+    } else if (name == "tap") {
+        tap(number(args[0]), number(args[1]));
+    } else if (name == "tap-node") {
+        engine::Node* node = findNodeByPath(director->getRunningScene(), args[0], error);
+        if (!node) return false;
+        if (!isShown(node)) {
+            error = "node '" + args[0] + "' is hidden";
+            return false;
+        }
+        const engine::Size size = node->getContentSize();
+        const engine::Rect box =
+            node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+        tap(box.getMidX(), box.getMidY());
+    } else if (name == "screenshot") {
+        if (!runtime_.saveScreenshot(args[0])) {
+            error = "cannot write the screenshot " + args[0];
+            return false;
+        }
+    } else if (name == "dump") {
+        const std::string json = dumpScene(director->getRunningScene(), runtime_.framesRun(), director->getVisibleSize());
+        if (!writeOutput(args[0], json)) {
+            error = "cannot write the dump " + args[0];
+            return false;
+        }
+    } else if (name == "store") {
+        if (!writeOutput(args[0], engine::KeyValueStore::getInstance()->toJson() + "\n")) {
+            error = "cannot write the store " + args[0];
+            return false;
+        }
+    } else if (name == "event") {
+        director->getEventDispatcher()->dispatchCustomEvent(args[0]);
+    } else if (name == "background") {
+        if (director->onEnterBackground) director->onEnterBackground();
+    } else if (name == "foreground") {
+        if (director->onEnterForeground) director->onEnterForeground();
+    } else if (name == "seed") {
+        std::srand(static_cast<unsigned>(std::stoul(args[0])));
+    } else if (name == "quit") {
+        quit_ = true;
+        runtime_.requestQuit();
+    }
+    return true;
+}
+
+}  // namespace host

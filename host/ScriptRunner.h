@@ -1,0 +1,61 @@
+#pragma once
+// The script language that drives the desktop program, one command a line:
+//   frames N             run N frames
+//   down X Y / move X Y / up X Y
+//                        touch 0 at design points (origin bottom left of the visible area), delivered at the
+//                        start of the next frame
+//   tap X Y              down, one frame, up, one frame
+//   tap-node PATH        tap the world centre of a node's bounding box (see NodePath.h); the node must be shown
+//   screenshot FILE      the current frame as PNG
+//   dump FILE            the running scene as JSON (SceneDump.h)
+//   store FILE           the key-value store as one JSON object
+//   event NAME           dispatches a custom event
+//   background / foreground
+//                        the application's background and foreground callbacks
+//   seed N               seeds the C library's random generator
+//   quit                 stops the program
+// A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
+// follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
+// of the line; FILE "-" is standard output. The whole script is checked before it runs; any error names the
+// line.
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Runtime;
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+};
+
+struct Script {
+    std::string source;  // the file name, for messages
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses and checks a script. On failure returns false with `error` as "<source>:<line>: <what>".
+bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error);
+// Reads a script file ("-" = standard input); false with `error` when it cannot be read or parsed.
+bool loadScript(const std::string& path, Script& script, std::string& error);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(Runtime& runtime) : runtime_(runtime) {}
+    // Runs the commands until the end, `quit` or the program's frame budget. False with `error` naming the line
+    // when a command fails.
+    bool run(const Script& script, std::string& error);
+
+private:
+    bool execute(const ScriptCommand& command, std::string& error);
+    void runFrames(unsigned long count);
+    void tap(float x, float y);
+
+    Runtime& runtime_;
+    bool quit_ = false;
+};
+
+}  // namespace host

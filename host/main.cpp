@@ -1,0 +1,63 @@
+// The desktop program: the game in a window with sound, or headless under a script.
+//
+// Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
+// headless), 1 when it could not start, 2 for a bad command line or a script error.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "host/FirstScene.h"
+#include "host/Options.h"
+#include "host/Runtime.h"
+#include "host/ScriptRunner.h"
+
+namespace {
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
+}
+
+int main(int argc, char** argv) {
+    const host::ParseResult parsed = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pellomar: %s (see --help)\n", parsed.error.c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::fputs(host::usageText().c_str(), stdout);
+        return kExitOk;
+    }
+
+    // A bad script stops the program before anything starts.
+    host::Script script;
+    const bool scripted = !parsed.options.scriptFile.empty();
+    if (scripted) {
+        std::string error;
+        if (!host::loadScript(parsed.options.scriptFile, script, error)) {
+            std::fprintf(stderr, "pellomar: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+
+    host::Runtime runtime(parsed.options);
+    if (!runtime.setUp()) return kExitCannotStart;
+    engine::log("main", "pellomar starting");
+    if (!host::startFirstScene(runtime)) return kExitCannotStart;
+
+    int status = kExitOk;
+    if (scripted) {
+        host::ScriptRunner runner(runtime);
+        std::string error;
+        if (!runner.run(script, error)) {
+            std::fprintf(stderr, "pellomar: %s\n", error.c_str());
+            status = kExitUsage;
+        }
+    }
+    // Headless, the script is the whole run; in a window the game goes on until it is closed.
+    const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
+    while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
+
+    engine::Director::reset();
+    return status;
+}

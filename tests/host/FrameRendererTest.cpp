@@ -1,0 +1,226 @@
+// Both offscreen rasterisers (SDL_RenderGeometry on SDL's software renderer, and the engine's own): mapping,
+// texture regions, colour, grey mode, clipping, missing pictures, screenshots. Each case runs on both.
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/Ref.h"
+#include "host/Offscreen.h"
+#include "resources/TexturePixels.h"
+#include "sdl/FrameRenderer.h"
+
+namespace hosttest {
+namespace {
+
+using engine::Color4B;
+using engine::DrawState;
+using engine::Rect;
+using engine::Vec2;
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0},
+    kWhite{255, 255, 255};
+
+// 100 × 100 pixels showing 50 × 50 design points: two pixels a point.
+class FrameRendererTest : public ::testing::TestWithParam<Backend> {
+protected:
+    Offscreen frame{GetParam(), 100, 100, {50, 50}};
+
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+
+    void fill(const Rect& r, Color4B color) {
+        const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                                 {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+        DrawState state;
+        state.color = color;
+        frame.renderer().drawSolidQuad(corners, state);
+    }
+    void fillAll(Color4B color) { fill({0, 0, 50, 50}, color); }
+    void drawPicture(const engine::Texture2D* texture, const Rect& region, bool rotated, const Rect& at,
+                     DrawState state = {}) {
+        const Vec2 corners[4] = {{at.getMinX(), at.getMinY()}, {at.getMaxX(), at.getMinY()},
+                                 {at.getMaxX(), at.getMaxY()}, {at.getMinX(), at.getMaxY()}};
+        frame.renderer().drawTexturedQuad(texture, region, rotated, corners, state);
+    }
+};
+
+TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
+    fill({0, 0, 10, 5}, Color4B::WHITE);
+    frame.capture();
+    EXPECT_EQ(frame.pixel(5, 95), kWhite);   // 2 px a point, y flipped: the bottom rows
+    EXPECT_EQ(frame.pixel(19, 91), kWhite);
+    EXPECT_EQ(frame.pixel(5, 85), kBlack);   // above y = 5
+    EXPECT_EQ(frame.pixel(25, 95), kBlack);  // right of x = 10
+}
+
+// The picture (32 wide, 16 high): top-left red, top-right green, bottom-left blue, bottom-right yellow, sitting
+// at (5, 3) in a 64 × 64 texture whose other texels are magenta. Stored as it is, or turned a quarter clockwise
+// (16 wide, 32 high in the texture). (The software rasteriser samples whole texels, so the picture is not tiny.)
+constexpr int kPictureW = 32, kPictureH = 16, kPictureLeft = 5, kPictureTop = 3;
+
+Color4B quadrant(int x, int y) {
+    if (x < kPictureW / 2) return y < kPictureH / 2 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
+    return y < kPictureH / 2 ? Color4B(0, 255, 0, 255) : Color4B(255, 255, 0, 255);
+}
+
+engine::RefPtr<engine::Texture2D> sheetWithPicture(bool rotated) {
+    return makeTexture(64, 64, [=](int tx, int ty) {
+        const int rx = tx - kPictureLeft, ry = ty - kPictureTop;
+        if (!rotated && rx >= 0 && rx < kPictureW && ry >= 0 && ry < kPictureH) return quadrant(rx, ry);
+        if (rotated && rx >= 0 && rx < kPictureH && ry >= 0 && ry < kPictureW) return quadrant(ry, kPictureH - 1 - rx);
+        return Color4B(255, 0, 255, 255);
+    });
+}
+
+TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
+    for (bool rotated : {false, true}) {
+        SCOPED_TRACE(rotated ? "rotated" : "straight");
+        frame.renderer().beginFrame();
+        auto texture = sheetWithPicture(rotated);
+        // The region is always given with the picture's own (unturned) size.
+        drawPicture(texture.get(), {kPictureLeft, kPictureTop, kPictureW, kPictureH}, rotated, {5, 5, 40, 20});
+        frame.capture();
+        EXPECT_EQ(frame.pixelAtDesign({15, 20}), kRed);
+        EXPECT_EQ(frame.pixelAtDesign({35, 20}), kGreen);
+        EXPECT_EQ(frame.pixelAtDesign({15, 10}), kBlue);
+        EXPECT_EQ(frame.pixelAtDesign({35, 10}), kYellow);
+        EXPECT_EQ(frame.pixelAtDesign({6, 24}), kRed);  // near the corners: no magenta from around the region
+        EXPECT_EQ(frame.pixelAtDesign({44, 6}), kYellow);
+        EXPECT_EQ(frame.pixelAtDesign({47, 10}), kBlack);  // outside the quad
+    }
+}
+
+TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
+    auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
+    struct Case {
+        Color4B color;
+        Rgb expected;  // over black
+    };
+    const Case cases[] = {
+        {{255, 128, 0, 255}, {255, 128, 0}},
+        {{255, 255, 255, 128}, {128, 128, 128}},
+        {{0, 0, 255, 64}, {0, 0, 64}},
+    };
+    for (const Case& c : cases) {
+        frame.renderer().beginFrame();
+        DrawState state;
+        state.color = c.color;
+        drawPicture(white.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20}, state);
+        fill({30, 30, 10, 10}, c.color);
+        frame.capture();
+        EXPECT_TRUE(near(frame.pixelAtDesign({10, 10}), c.expected)) << "textured " << frame.pixelAtDesign({10, 10});
+        EXPECT_TRUE(near(frame.pixelAtDesign({35, 35}), c.expected)) << "solid " << frame.pixelAtDesign({35, 35});
+    }
+}
+
+TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
+    auto red = makeTexture(2, 2, [](int, int) { return Color4B(200, 30, 30, 255); });
+    DrawState grey;
+    grey.gray = true;
+    drawPicture(red.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20}, grey);
+    drawPicture(red.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20});
+    DrawState greySolid = grey;
+    greySolid.color = Color4B(0, 255, 0, 255);
+    fill({0, 30, 10, 10}, Color4B::WHITE);  // reference: plain white solid
+    frame.renderer().drawSolidQuad({{20, 30}, {30, 30}, {30, 40}, {20, 40}}, greySolid);
+    frame.capture();
+    // 0.299 R + 0.587 G + 0.114 B
+    EXPECT_TRUE(near(frame.pixelAtDesign({10, 10}), {81, 81, 81})) << frame.pixelAtDesign({10, 10});
+    EXPECT_TRUE(near(frame.pixelAtDesign({35, 10}), {200, 30, 30})) << frame.pixelAtDesign({35, 10});
+    EXPECT_TRUE(near(frame.pixelAtDesign({25, 35}), {150, 150, 150})) << frame.pixelAtDesign({25, 35});
+}
+
+TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
+    frame.renderer().pushClip({0, 0, 30, 30});
+    frame.renderer().pushClip({20, 20, 30, 30});
+    fillAll(Color4B::WHITE);
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({25, 25}), kWhite);  // inside both
+    EXPECT_EQ(frame.pixelAtDesign({10, 10}), kBlack);  // only in the outer one
+    EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlack);  // only in the inner one
+
+    frame.renderer().popClip();
+    fillAll(Color4B(255, 0, 0, 255));
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({10, 10}), kRed);
+    EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlack);
+
+    frame.renderer().popClip();
+    fillAll(Color4B(0, 0, 255, 255));
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlue);
+}
+
+TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
+    auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
+    frame.renderer().pushClip({0, 0, 10, 10});
+    frame.renderer().pushClip({20, 20, 10, 10});
+    fillAll(Color4B::WHITE);
+    drawPicture(white.get(), {0, 0, 2, 2}, false, {0, 0, 50, 50});
+    frame.capture();
+    for (Vec2 p : {Vec2{5, 5}, Vec2{25, 25}, Vec2{45, 45}}) EXPECT_EQ(frame.pixelAtDesign(p), kBlack);
+    frame.renderer().popClip();
+    frame.renderer().popClip();
+}
+
+TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
+    engine::RefPtr<engine::Texture2D> sizeOnly(engine::Texture2D::create("missing.png", 4, 4, nullptr));
+    drawPicture(sizeOnly.get(), {0, 0, 4, 4}, false, {0, 0, 20, 20});
+    drawPicture(nullptr, {0, 0, 4, 4}, false, {0, 0, 20, 20});
+    fill({30, 30, 10, 10}, Color4B::WHITE);
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({10, 10}), kBlack);
+    EXPECT_EQ(frame.pixelAtDesign({35, 35}), kWhite);
+}
+
+TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
+    auto picture = makeTexture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
+    drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
+    drawPicture(picture.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20}, {{255, 255, 255, 255}, true});
+    SDL_Surface* surface = picture->getPixels()->surface;
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 255, 0, 255));
+    ++picture->getPixels()->revision;
+    frame.renderer().beginFrame();
+    drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
+    drawPicture(picture.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20}, {{255, 255, 255, 255}, true});
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({10, 10}), kGreen);
+    EXPECT_TRUE(near(frame.pixelAtDesign({35, 10}), {150, 150, 150})) << frame.pixelAtDesign({35, 10});
+}
+
+TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
+    {
+        auto picture = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
+        drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
+        EXPECT_EQ(frame.renderer().cachedTextureCount(), 1u);
+        engine::AutoreleasePool::current().drain();
+    }
+    frame.renderer().beginFrame();
+    EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);
+}
+
+TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
+    fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
+    fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
+    const std::string path = ::testing::TempDir() + "/renderer-shot.png";
+    ASSERT_TRUE(frame.renderer().savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->w, 100);
+    EXPECT_EQ(loaded->h, 100);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto at = [rgba](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(10, 50), kRed);
+    EXPECT_EQ(at(90, 50), kBlue);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FrameRendererTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
+
+}  // namespace
+}  // namespace hosttest

@@ -1,0 +1,31 @@
+#pragma once
+// A strict little JSON reader for checking what the desktop program writes (dumps, call logs, the store).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hosttest {
+
+struct Json {
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    double number = 0.0;
+    std::string text;
+    std::vector<Json> items;                            // arrays
+    std::vector<std::pair<std::string, Json>> members;  // objects, in file order
+
+    bool has(const std::string& key) const;
+    // The member, or a null value when absent.
+    const Json& operator[](const std::string& key) const;
+    const Json& operator[](size_t index) const { return items.at(index); }
+    std::vector<std::string> keys() const;
+};
+
+// Parses one JSON text (surrounding blanks allowed). False with `error` on anything malformed or trailing.
+bool parseJson(const std::string& text, Json& out, std::string& error);
+
+}  // namespace hosttest

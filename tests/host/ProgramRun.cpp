@@ -1,0 +1,94 @@
+#include "host/ProgramRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace hosttest {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "pellomar-host-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+}
+
+void ScratchDir::write(const std::string& name, const std::string& text) const {
+    fs::create_directories(fs::path(file(name)).parent_path());
+    std::ofstream(file(name), std::ios::binary) << text;
+}
+
+std::string ScratchDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+ProgramResult runPellomar(const std::vector<std::string>& args, const std::string& workDir,
+                          const std::string& stdinText) {
+    const std::string program = std::string(PELLOMAR_BINARY_DIR) + "/bin/pellomar";
+    const std::string inPath = workDir + "/.stdin", outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
+    std::ofstream(inPath, std::ios::binary) << stdinText;
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(workDir.c_str()) != 0) _exit(127);
+        const int in = open(inPath.c_str(), O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    ProgramResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    };
+    result.out = slurp(outPath);
+    result.err = slurp(errPath);
+    return result;
+}
+
+std::string demoAssetRoot(const ScratchDir& scratch) {
+    // Links to the repository's asset folders (no copying), and a fonts folder of our own.
+    const fs::path root = fs::path(scratch.path()) / "assets";
+    fs::create_directories(root / "fonts");
+    const fs::path repositoryAssets = fs::path(PELLOMAR_SOURCE_DIR) / "assets";
+    std::error_code error;
+    if (fs::is_directory(repositoryAssets, error)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(repositoryAssets, error)) {
+            if (entry.path().filename() == "fonts") continue;
+            fs::create_symlink(entry.path(), root / entry.path().filename(), error);
+        }
+    }
+    std::ofstream(root / "fonts" / "aliases.txt", std::ios::trunc)
+        << "fonts/PoetsenOne-Regular.ttf\t/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n";
+    return root.string();
+}
+
+}  // namespace hosttest
