@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <array>
+
 #include "TestSupport.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameList.h"
@@ -67,6 +71,40 @@ TEST(SpriteFrameList, Format3FramesWithAliasesAndDerivedTextureName) {
     // Centred trim (2, 3) moved by the offset: right 1, down 2 (the offset's y is up).
     EXPECT_EQ(foot.sourceColorRect, Rect(3, 5, 40, 30));
     EXPECT_EQ(foot.aliases, (std::vector<std::string>{"foot_copy.png", "Mama/foot.png"}));
+}
+
+// rotated_sheet.png holds one picture twice: as it is ("up.png") and turned 90° clockwise ("up_rotated.png").
+// Picture pixel (px, py), py from the top, of a rotated frame lies at texture (x + h − 1 − py, y + px).
+TEST(SpriteFrameList, RotatedFixtureFollowsTheClockwiseConvention) {
+    std::string error;
+    auto list = engine::parseSpriteFrameList(readFixture("rotated_sheet.plist"), "rotated_sheet.plist", &error);
+    ASSERT_TRUE(list) << error;
+    ASSERT_EQ(list->frames.size(), 2u);
+    const SpriteFrameDescriptor& plain = list->frames[0];
+    const SpriteFrameDescriptor& turned = list->frames[1];
+    ASSERT_EQ(plain.name, "up.png");
+    ASSERT_FALSE(plain.rotated);
+    ASSERT_TRUE(turned.rotated);
+    EXPECT_EQ(turned.rect.size, plain.rect.size);  // both give the picture's size as shown
+    EXPECT_EQ(turned.originalSize, Size(6, 10));
+
+    SDL_Surface* loaded = IMG_Load(datatest::fixturePath(list->textureFileName).c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto pixel = [&](float x, float y) {
+        const uint8_t* p = static_cast<const uint8_t*>(sheet->pixels) + static_cast<int>(y) * sheet->pitch +
+                           static_cast<int>(x) * 4;
+        return std::array<uint8_t, 4>{p[0], p[1], p[2], p[3]};
+    };
+    const int w = static_cast<int>(plain.rect.size.width), h = static_cast<int>(plain.rect.size.height);
+    EXPECT_EQ(pixel(plain.rect.origin.x, plain.rect.origin.y)[0], 255);  // the picture's top is red
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+            ASSERT_EQ(pixel(turned.rect.origin.x + h - 1 - py, turned.rect.origin.y + px),
+                      pixel(plain.rect.origin.x + px, plain.rect.origin.y + py))
+                << px << "," << py;
+    SDL_FreeSurface(sheet);
 }
 
 TEST(SpriteFrameList, Formats0And1AndListsWithoutMetadata) {

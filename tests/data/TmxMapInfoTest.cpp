@@ -172,6 +172,39 @@ TEST(TmxMapInfo, MapsFoundThroughTheSearchPaths) {
     EXPECT_EQ(map->getTilesets()[1].sourceFile, root / "data/Fossil/extra.tsx");
 }
 
+TEST(TmxMapInfo, NestedPropertiesAndTheHexagonalBitOnAnOrthogonalMap) {
+    const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" width="2" height="1" tilewidth="10" tileheight="20">
+ <tileset firstgid="1" name="t" tilewidth="10" tileheight="20" tilecount="2" columns="2"/>
+ <layer name="l" width="2" height="1"><data encoding="csv">268435457,2684354562</data></layer>
+ <objectgroup name="g">
+  <object id="7" class="holder" gid="2" x="0" y="20">
+   <properties>
+    <property name="target" type="object" value="3"/>
+    <property name="flag" type="bool" value="0"/>
+    <property name="shape" type="class" propertytype="Shape">
+     <properties><property name="sides" type="int" value="6"/><property name="label" value="hex"/></properties>
+    </property>
+   </properties>
+  </object>
+ </objectgroup>
+</map>)";
+    std::string error;
+    auto map = TmxMapInfo::createWithXML(xml, "", 2.f, &error);
+    ASSERT_TRUE(map) << error;
+    // 0x10000001 is tile 1 with the hexagonal bit, which means nothing here; 0xA0000002 keeps its flips.
+    EXPECT_EQ(map->getLayers()[0].tiles, (std::vector<uint32_t>{1u, 0xA0000002u}));
+    const ValueMap& object = map->getObjectGroup("g")->getObjects()[0].asValueMap();
+    EXPECT_EQ(valueAt(object, "type"), Value("holder"));  // Tiled's "class" attribute
+    EXPECT_EQ(valueAt(object, "target"), Value(3));
+    EXPECT_EQ(valueAt(object, "flag"), Value(false));
+    EXPECT_EQ(valueAt(object, "shape"), Value(ValueMap{{"sides", Value(6)}, {"label", Value("hex")}}));
+    // A tile object without width and height takes its tile's size: 5 × 10 points.
+    EXPECT_EQ(valueAt(object, "width"), Value(5.0));
+    EXPECT_EQ(valueAt(object, "height"), Value(10.0));
+    EXPECT_EQ(valueAt(object, "y"), Value(0.0));
+}
+
 // --- Broken files --------------------------------------------------------------------------------------
 
 std::string toBase64(const std::string& bytes) {

@@ -306,3 +306,32 @@ TEST_F(NodeTree, ScenesAndLayersSpanTheVisibleSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a sibling from its own onEnter, as overlays that build themselves on entering do.
+class SiblingAdder : public engine::Node {
+public:
+    static SiblingAdder* create() {
+        auto* node = new SiblingAdder();
+        return engine::createdOrNull(node, node->init());
+    }
+    void onEnter() override {
+        sibling = engine::Node::create();
+        getParent()->addChild(sibling);
+        engine::Node::onEnter();
+    }
+    engine::Node* sibling = nullptr;
+};
+
+TEST_F(NodeTree, ChildrenAddedWhileTheirParentEntersAreEnteredToo) {
+    engine::RefPtr<engine::Node> parent(engine::Node::create());
+    auto* adder = SiblingAdder::create();
+    parent->addChild(adder);
+    scene()->addChild(parent.get());
+    ASSERT_NE(adder->sibling, nullptr);
+    EXPECT_TRUE(adder->sibling->isRunning());
+    EXPECT_TRUE(parent->isRunning());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Per-frame updates, timers and per-node pause.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ public:
     void update(float dt) override {
         log_->push_back(name_);
         lastDt = dt;
+        if (onUpdate) onUpdate();
     }
     float lastDt = -1.f;
+    std::function<void()> onUpdate;
 
 private:
     std::vector<std::string>* log_ = nullptr;
@@ -60,6 +63,21 @@ TEST_F(Scheduling, ActionsStepBeforeUpdatesInAFrame) {
     board->runAction(CallFunc::create([&] { log.push_back("action"); }));
     stepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"action", "update"}));
+}
+
+TEST_F(Scheduling, AnUpdateSeesActionsThatEndedEarlierInTheSameFrameAsGone) {
+    // The board asks "has this egg a running action?" in its update, after the egg's blink ended that frame.
+    std::vector<std::string> log;
+    Updater* board = Updater::create(&log, "board");
+    Node* egg = Node::create();
+    scene()->addChild(board);
+    board->addChild(egg);
+    egg->runAction(Blink::create(0.1f, 1));
+    board->scheduleUpdate();
+    std::vector<size_t> seen;
+    board->onUpdate = [&] { seen.push_back(egg->getNumberOfRunningActions()); };
+    stepFrames(7);
+    EXPECT_EQ(seen, (std::vector<size_t>{1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(Scheduling, TimersFireAfterTheirDelayAndRepeatCount) {

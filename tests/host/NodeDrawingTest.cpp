@@ -23,14 +23,14 @@ Vec2 place(Vec2 p, Vec2 position, float degrees, float sx, float sy) {
     return {position.x + x * std::cos(r) + y * std::sin(r), position.y - x * std::sin(r) + y * std::cos(r)};
 }
 
-class NodeDrawingTest : public ::testing::Test {
+class NodeDrawingTest : public ::testing::TestWithParam<Backend> {
 protected:
     // 200 × 200 pixels showing 100 × 100 design points.
-    Offscreen frame{200, 200, {100, 100}};
+    Offscreen frame{GetParam(), 200, 200, {100, 100}};
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 };
 
-TEST_F(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
+TEST_P(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
     // Parent at (50, 50), turned 30°, stretched 2 × 1. Child: a 20 × 20 white square centred on the parent's
     // origin, turned 45° in the parent. In the world it is a parallelogram, not a rectangle.
     engine::RefPtr<engine::Node> parent(engine::Node::create());
@@ -71,7 +71,7 @@ TEST_F(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
     }
 }
 
-TEST_F(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
+TEST_P(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     root->setCascadeOpacityEnabled(true);
     root->setOpacity(128);
@@ -95,6 +95,9 @@ TEST_F(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
     EXPECT_TRUE(near(frame.pixelAtDesign({30, 20}), {64, 0, 128}, 4)) << frame.pixelAtDesign({30, 20});
     EXPECT_TRUE(near(frame.pixelAtDesign({50, 20}), {0, 0, 128})) << frame.pixelAtDesign({50, 20});
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, NodeDrawingTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
 
 }  // namespace
 }  // namespace hosttest

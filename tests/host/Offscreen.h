@@ -10,7 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture2D.h"
-#include "sdl/SdlRenderer.h"
+#include "sdl/FrameRenderer.h"
 
 namespace hosttest {
 
@@ -20,12 +20,16 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
+// The two offscreen rasterisers, which must draw the same pictures.
+enum class Backend { SdlSoftware, Engine };
+const char* backendName(Backend backend);
+
 class Offscreen {
 public:
     // `width` × `height` pixels showing `visible` design points (scale = width ÷ visible width).
-    Offscreen(int width, int height, engine::Size visible);
+    Offscreen(Backend backend, int width, int height, engine::Size visible);
     ~Offscreen();
-    engine::SdlRenderer& renderer() { return *renderer_; }
+    engine::FrameRenderer& renderer() { return *renderer_; }
     // Reads the whole frame back; call after drawing, then ask pixel().
     void capture();
     // A pixel of the last capture, (0, 0) = top-left.
@@ -39,7 +43,7 @@ private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::FrameRenderer> renderer_;
     std::vector<uint8_t> rgb_;
 };
 

@@ -113,6 +113,109 @@ struct Layout {
     }
 };
 
+// Every frame of the three sheets, for the board mock-up.
+struct Atlas {
+    std::vector<std::pair<Frame, cairo_surface_t*>> frames;
+    const std::pair<Frame, cairo_surface_t*>* find(const std::string& name) const {
+        for (const auto& f : frames)
+            if (f.first.name == name) return &f;
+        return nullptr;
+    }
+};
+
+// Draws a frame with its anchor point at (x, y) of a y-down page; ax, ay are the anchor in the frame (0..1, y up).
+void put(cairo_t* cr, const Atlas& atlas, const std::string& name, double x, double y, double sx = 1, double sy = 1,
+         double ax = 0.5, double ay = 0.5) {
+    const auto* f = atlas.find(name);
+    if (!f) return;
+    const Frame& fr = f->first;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, sx, sy);
+    cairo_translate(cr, -ax * fr.w, -(1 - ay) * fr.h);
+    cairo_set_source_surface(cr, f->second, -fr.x, -fr.y);
+    cairo_rectangle(cr, 0, 0, fr.w, fr.h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+// A rough endless board on a 750 x 1334 px (16:9) screen, placed the way the board lays itself out, so the set can
+// be judged together: scale, colours, whether the characters read next to each other.
+void boardMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    const double W = 750, H = 1334, bottom = 143;  // the bottom wall's top edge, from the screen bottom
+    auto Y = [&](double fromBottom) { return top + H - fromBottom; };
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, W, H);
+    cairo_clip(cr);
+    put(cr, atlas, "bg.png", left + W / 2, Y(0), 1, 1, 0.5, 0);
+    for (int i = 0; i < 4; ++i) {
+        put(cr, atlas, "leftwall.png", left, Y(440 * i + 220), 1, 1, 0, 0.5);
+        put(cr, atlas, "rightwall.png", left + W + 26, Y(440 * i + 220), 1, 1, 1, 0.5);
+    }
+    const char* colours[] = {"ball_green.png", "ball_red.png",    "ball_blue.png",   "ball_yellow.png", "ball_violet.png",
+                             "ball_pink.png",  "ball_gray.png",   "ball_orange.png", "ball_black.png",  "ball_rainbow.png",
+                             "ball_glass.png", "ball_stone.png",  "ball_eye.png",    "ball_flower.png", "ball_blue_star.png"};
+    const double w = 68 * 1.15, p = 72 * 1.15 * 0.9;
+    for (int row = 0; row < 8; ++row) {
+        const int count = row % 2 ? 8 : 9;
+        for (int c = 0; c < count; ++c) {
+            const double x = W / 2 - 4 * w + c * w + (row % 2 ? w / 2 : 0);
+            put(cr, atlas, colours[(row * 7 + c * 3 + (c * row) % 4) % 15], left + x, top + 40 + row * p, 1.15, 1.15);
+        }
+    }
+    put(cr, atlas, "bonus_03.png", left + W / 2 - 4 * w + 2 * w, top + 40 + 2 * p, 1.15, 1.15);
+    put(cr, atlas, "rope.png", left + W / 2, Y(bottom + 0.2 * H));
+    const double slingY = bottom + 0.35 * 240;
+    put(cr, atlas, "steggy.png", left + W / 2 - 80 - 0.775 * 150, Y(bottom + 0.6 * 160));
+    put(cr, atlas, "ball_blue.png", left + W / 2 - 80 - 0.775 * 150 + 75 - 0.45 * 68, Y(bottom + 0.6 * 160), 1.15, 1.15);
+    // The companion with its eye overlay where the board puts it (2.35 eye widths in, 0.625 of its height up).
+    const double tankLeft = left + W / 2 + 80 + 0.775 * 150 - 75, tankBottom = bottom;
+    put(cr, atlas, "tanksheet_01.png", tankLeft, Y(tankBottom), 1, 1, 0, 0);
+    put(cr, atlas, "tank_eye_01.png", tankLeft + 2.35 * 36, Y(tankBottom + 0.625 * 150));
+    put(cr, atlas, "Slingshot.png", left + W / 2, Y(slingY));
+    put(cr, atlas, "ball_red.png", left + W / 2, Y(slingY - 40), 1.15, 1.15);
+    put(cr, atlas, "hand_middle.png", left + W / 2, Y(slingY - 40), 1, 1, 0.5, 0.95);
+    put(cr, atlas, "eggpilesheet.png", left + 0.375 * W, Y(bottom), 1, 1, 1, 0);
+    put(cr, atlas, "eggpilesheet.png", left + 0.625 * W, Y(bottom), 1, 1, 0, 0);
+    put(cr, atlas, "bottom_wall.png", left + W / 2, Y(bottom), 1.5, 1, 0.5, 1);
+    put(cr, atlas, "TextHUD.png", left, top + 6, 1, 1, 0, 1);
+    put(cr, atlas, "Whirley_05.png", left + 560, top + 720);
+    put(cr, atlas, "ball_pink.png", left + 560, top + 720 + 50 + 36 * 1.15 + 7, 1.15, 1.15);
+    put(cr, atlas, "textballoons_02.png", left + W / 2 + 80 + 1.2 * 150 - 20, Y(bottom + 150 + 20));
+    put(cr, atlas, "tank_sheet_tex_04.png", left + W / 2 + 80 + 1.2 * 150 - 20, Y(bottom + 150 + 20) - 12);
+    put(cr, atlas, "Explosion_4.png", left + 150, top + 40 + 8 * p, 1.45, 1.45);
+    cairo_restore(cr);
+}
+
+// Pieces that must fit together: the four shell pieces of each set at their corners, the speaking companion with
+// its overlays, and each fossil's three pieces side by side over their glows.
+void assemblies(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    for (int set = 1; set <= 9; ++set) {
+        const double x = left + (set - 1) * 90, y = top + 40;
+        const auto piece = [&](int k) { return "Egg_crack_" + std::to_string(set) + "_" + std::to_string(k) + ".png"; };
+        put(cr, atlas, piece(1), x + 34, y + 36, 1, 1, 0, 1);
+        put(cr, atlas, piece(2), x + 34, y + 36, 1, 1, 1, 1);
+        put(cr, atlas, piece(3), x + 34, y + 36, 1, 1, 0, 0);
+        put(cr, atlas, piece(4), x + 34, y + 36, 1, 1, 1, 0);
+    }
+    const double tx = left + 840, ty = top + 150;
+    put(cr, atlas, "tanksheet_03.png", tx, ty, 1, 1, 0, 0);
+    put(cr, atlas, "tank_eye_02.png", tx + 2.35 * 36, ty - 0.625 * 150);
+    put(cr, atlas, "tank_mouth_03.png", tx + 1.55 * 30, ty - 0.525 * 150);
+    put(cr, atlas, "steggy_die.png", tx + 170, ty, 1, 1, 0, 0);
+    put(cr, atlas, "steggy_alert.png", tx + 170 + 150 - 0.75 * 40, ty - 160 - 0.65 * 60 + 60);
+    for (int f = 1; f <= 15; ++f) {
+        const double x = left + 1200 + ((f - 1) % 5) * 230, y = top + 20 + ((f - 1) / 5) * 80;
+        for (int k = 1; k <= 3; ++k) {
+            char name[40], glow[40];
+            std::snprintf(name, sizeof name, "fossil_%02d_%d.png", f, k);
+            std::snprintf(glow, sizeof glow, "fossil_%02d_%d_blur.png", f, k);
+            put(cr, atlas, glow, x + (k - 1) * 54 + 32, y + 32, 1.1, 1.1);
+            put(cr, atlas, name, x + (k - 1) * 54 + 32, y + 32);
+        }
+    }
+}
+
 double soundSeconds(const fs::path& file, bool music) {
     if (music) {
         Mix_Music* m = Mix_LoadMUS(file.c_str());
@@ -139,12 +242,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    const int pageH = 7600;
+    const int pageH = 9400;
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageW, pageH);
     cairo_t* cr = cairo_create(page);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     Layout at;
+    Atlas atlas;
+    std::vector<cairo_surface_t*> textures;
     for (const char* sheet : {"main_game", "main_game1", "main_game2"}) {
         const auto frames = readFrameList(root / "images" / (std::string(sheet) + ".plist"));
         cairo_surface_t* tex = cairo_image_surface_create_from_png((root / "images" / (std::string(sheet) + ".png")).c_str());
@@ -158,8 +263,18 @@ int main(int argc, char** argv) {
             at.next();
         }
         at.newRow();
-        cairo_surface_destroy(tex);
+        for (const auto& f : frames) atlas.frames.push_back({f, tex});
+        textures.push_back(tex);
     }
+    label(cr, "board mock-up (16:9, frames placed by the board's anchors)", at.x, at.y + 24, 26, kPageW);
+    at.y += 40;
+    boardMockUp(cr, atlas, at.x, at.y);
+    at.y += 1334 + kGap + kLabelH;
+    label(cr, "pieces put together", at.x, at.y + 24, 26, kPageW);
+    at.y += 40;
+    assemblies(cr, atlas, at.x, at.y);
+    at.y += 280;
+    for (auto* t : textures) cairo_surface_destroy(t);
     label(cr, "plain pictures and stage tiles", at.x, at.y + 24, 26, kPageW);
     at.y += 40;
     for (const char* p : {"res/splash.png", "res/logo.png", "images/finger.png", "images/rateUs.png", "images/rateUs_yes.png",

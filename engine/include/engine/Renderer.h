@@ -17,8 +17,10 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Draws the texture region `texRectPixels` (rotated 90° clockwise in the texture when `rotated`) onto the
-    // quad whose corners in world points are bottom-left, bottom-right, top-right, top-left.
+    // Draws the texture region `texRectPixels` onto the quad whose corners in world points are bottom-left,
+    // bottom-right, top-right, top-left of the upright picture. The rectangle is as in SpriteFrame: top-left
+    // origin in texture pixels, upright size; when `rotated` the picture is stored turned 90° clockwise and
+    // covers height × width texture pixels from that origin.
     virtual void drawTexturedQuad(const Texture2D* texture, const Rect& texRectPixels, bool rotated,
                                   const Vec2 (&corners)[4], const DrawState& state) = 0;
     // A solid quad, corners as above.

@@ -1,8 +1,9 @@
 #pragma once
-// A named region of a texture. Rectangles and offsets are in design points; `rectInPixels` is the region in
-// the texture. A rotated frame is stored turned 90° clockwise in the texture. A trimmed frame's content size
-// is its untrimmed original size, with `offset` the centre of the trimmed region relative to the original's
-// centre (y up).
+// A named region of a texture. `getRect`/`getOffset`/`getOriginalSize` are in design points (pixels divided
+// by the content scale factor). `rectInPixels` has its origin at the region's top-left corner in the texture
+// (texture pixels, y down) and the picture's upright size; a rotated frame is stored turned 90° clockwise, so
+// it covers height × width pixels of the texture. A trimmed frame's content size is its untrimmed original
+// size, with `offset` the centre of the trimmed region relative to the original's centre (y up).
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the desktop program draws and where its input comes from: a resizable window with its own renderer, or
-// an offscreen frame on SDL's software renderer (headless runs, tests, machines without a display).
+// an offscreen frame (headless runs, tests, machines without a display), drawn by the engine's own threaded
+// rasteriser or by SDL's software renderer into a surface.
 //
 // Input (windowed only), turned into the engine's terms:
 //   - the left mouse button is touch 0: press = began, drag = moved, release = ended, in design points;
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -24,8 +26,12 @@ class Window {
 public:
     // A window of `width` × `height` (window units); null, with one log line, when there is no display.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync = true);
-    // An offscreen frame of `width` × `height` pixels; null, with one log line, when SDL cannot make one.
-    static std::unique_ptr<Window> offscreen(int width, int height);
+    enum class Rasteriser {
+        Engine,       // our threaded rasteriser: the same pictures, many times faster
+        SdlSoftware,  // SDL_RenderGeometry on SDL's software renderer
+    };
+    // An offscreen frame of `width` × `height` pixels; null, with one log line, when it cannot be made.
+    static std::unique_ptr<Window> offscreen(int width, int height, Rasteriser rasteriser = Rasteriser::Engine);
 
     ~Window();
     Window(const Window&) = delete;
@@ -49,6 +55,8 @@ public:
     void present();
     // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written.
     bool saveScreenshot(const std::string& path) const;
+    // The current frame as RGB bytes, top row first.
+    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
 
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }

@@ -230,6 +230,7 @@ void Director::performSceneChange(float dt) {
         if (out) {
             if (out->isRunning()) out->onExit();
             out->cleanup();
+            out = nullptr;
         }
         eventDispatcher_->setTouchEnabled(true);
         if (d.running) d.running->onEnterTransitionDidFinish();

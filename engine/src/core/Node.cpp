@@ -267,9 +267,20 @@ Scene* Node::getScene() const {
 // --- Lifecycle ----------------------------------------------------------------------------------------
 
 void Node::onEnter() {
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
-    for (const RefPtr<Node>& child : children) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+    // A child's onEnter may add siblings (this node is not running yet, so addChild does not enter them):
+    // keep going until every child has been entered once.
+    std::vector<RefPtr<Node>> entered;
+    bool enteredSome = true;
+    while (enteredSome) {
+        enteredSome = false;
+        std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+        for (const RefPtr<Node>& child : children) {
+            if (child->parent_ != this || child->running_) continue;
+            if (std::find(entered.begin(), entered.end(), child) != entered.end()) continue;
+            entered.push_back(child);
+            child->onEnter();
+            enteredSome = true;
+        }
     }
     running_ = true;
 }

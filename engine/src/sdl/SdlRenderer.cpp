@@ -1,7 +1,5 @@
 #include "sdl/SdlRenderer.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -72,24 +70,8 @@ void SdlRenderer::drawTexturedQuad(const Texture2D* texture, const Rect& rect, b
 
     const float w = static_cast<float>(texture->getPixelsWide());
     const float h = static_cast<float>(texture->getPixelsHigh());
-    // The region's corners in the texture, normalised, in the quad's corner order (BL, BR, TR, TL).
-    // A rotated region lies turned a quarter clockwise: it spans rect.height across and rect.width down, and
-    // the picture's bottom-left corner sits at the region's top-left.
-    const float left = rect.getMinX(), top = rect.getMinY();
-    SDL_FPoint uv[4];
-    if (rotated) {
-        const float right = left + rect.size.height, bottom = top + rect.size.width;
-        uv[0] = {left, top};
-        uv[1] = {left, bottom};
-        uv[2] = {right, bottom};
-        uv[3] = {right, top};
-    } else {
-        const float right = left + rect.size.width, bottom = top + rect.size.height;
-        uv[0] = {left, bottom};
-        uv[1] = {right, bottom};
-        uv[2] = {right, top};
-        uv[3] = {left, top};
-    }
+    Vec2 uv[4];
+    regionCorners(rect, rotated, uv);
 
     const SDL_Color color = vertexColor(state);
     SDL_Vertex vertices[4];
@@ -241,29 +223,10 @@ void SdlRenderer::destroy(CachedTexture& entry) {
     entry.plain = entry.gray = nullptr;
 }
 
-bool SdlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     rgb.assign(static_cast<size_t>(width) * height * 3, 0);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
-}
-
-bool SdlRenderer::savePng(const std::string& path) const {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    if (!readPixels(rgb, width, height)) {
-        log("renderer", "cannot read the frame for %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!surface) {
-        log("renderer", "cannot wrap the frame for %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) log("renderer", "cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return saved;
 }
 
 }  // namespace engine

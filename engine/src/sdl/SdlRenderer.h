@@ -1,9 +1,7 @@
 #pragma once
 // The SDL drawing backend: every quad goes through SDL_RenderGeometry, so the full affine transform of a node
-// reaches the screen (skews included), with the draw colour as per-vertex colour and alpha.
-//
-// Design points map onto the output with one scale (output width ÷ visible width, the fixed-width policy) and
-// y flipped: design (0, 0) is the bottom-left pixel corner. The renderer does not own the SDL_Renderer.
+// reaches the screen (skews included), with the draw colour as per-vertex colour and alpha. It draws into a
+// window's renderer or into a surface through SDL's software renderer. It does not own the SDL_Renderer.
 
 #include <SDL2/SDL.h>
 
@@ -13,27 +11,22 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "sdl/FrameRenderer.h"
 
 namespace engine {
 
 struct TexturePixels;
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public FrameRenderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // The design-point size the whole output shows (the director's visible size).
-    void setVisibleSize(Size visibleSize);
-    Size getVisibleSize() const { return visibleSize_; }
-    // Output pixels per design point.
-    float getScale() const { return scale_; }
-
-    // Starts a frame: clears to `clear`, forgets any clip left over and drops textures of pixels that went.
-    void beginFrame(Color4B clear = Color4B::BLACK);
+    void setVisibleSize(Size visibleSize) override;
+    float getScale() const override { return scale_; }
+    void beginFrame(Color4B clear = Color4B::BLACK) override;
 
     void drawTexturedQuad(const Texture2D* texture, const Rect& texRectPixels, bool rotated,
                           const Vec2 (&corners)[4], const DrawState& state) override;
@@ -41,14 +34,10 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
-    // The output as tightly packed RGB bytes, top row first.
-    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
-    // The output as a PNG file; false (and one log line) when it cannot be written.
-    bool savePng(const std::string& path) const;
+    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) override;
 
     SDL_Renderer* sdlRenderer() const { return renderer_; }
-    // Uploaded textures currently held (plain and grey copies count once per source).
-    size_t cachedTextureCount() const { return textures_.size(); }
+    size_t cachedTextureCount() const override { return textures_.size(); }
 
 private:
     struct CachedTexture {

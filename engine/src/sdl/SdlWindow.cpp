@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/SoftwareRenderer.h"
 
 namespace engine {
 
@@ -16,8 +17,9 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target
     SDL_Renderer* sdlRenderer = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<FrameRenderer> renderer;
     bool ownsVideo = false;
+    Size offscreenSize;  // the engine rasteriser's frame (it has no SDL renderer)
     bool mouseDown = false;
     bool inForeground = true;
 
@@ -94,9 +96,18 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return result;
 }
 
-std::unique_ptr<Window> Window::offscreen(int width, int height) {
+std::unique_ptr<Window> Window::offscreen(int width, int height, Rasteriser rasteriser) {
     std::unique_ptr<Window> result(new Window());
     Impl& impl = *result->impl_;
+    if (width <= 0 || height <= 0) {
+        log("window", "no %dx%d offscreen frame", width, height);
+        return nullptr;
+    }
+    if (rasteriser == Rasteriser::Engine) {
+        impl.renderer = std::make_unique<SoftwareRenderer>(width, height);
+        impl.offscreenSize = {static_cast<float>(width), static_cast<float>(height)};
+        return result;
+    }
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl.surface) {
         log("window", "cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
@@ -116,6 +127,7 @@ bool Window::isOffscreen() const { return impl_->window == nullptr; }
 uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 
 Size Window::getFrameSize() const {
+    if (!impl_->sdlRenderer) return impl_->offscreenSize;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -177,6 +189,10 @@ void Window::present() {
 }
 
 bool Window::saveScreenshot(const std::string& path) const { return impl_->renderer->savePng(path); }
+
+bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+    return impl_->renderer->readPixels(rgb, width, height);
+}
 
 FramePacer::FramePacer(double intervalSeconds) : interval_(intervalSeconds) {}
 

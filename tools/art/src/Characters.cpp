@@ -259,27 +259,6 @@ void tankBody(cairo_t* cr, int w, int, int pose) {
         roundedRect(cr, x, 112, 22, 32, 8);
         fillOutlined(cr, darker(kTank, 0.15), x, 112, x + 22, 144, 3);
     }
-    // The cannon on its back; it recoils and smokes on the firing pose.
-    const double recoil = pose == 2 ? 5 : 0;
-    cairo_save(cr);
-    cairo_translate(cr, 116 - recoil * 0.6, 40 + recoil * 0.8);
-    cairo_rotate(cr, -0.75);
-    roundedRect(cr, -8, -34, 16, 38, 4);
-    fillOutlined(cr, hex(0x7a8494), -8, -34, 8, 0, 3);
-    roundedRect(cr, -10, -38, 20, 8, 3);
-    fillOutlined(cr, hex(0x5a6474), -10, -38, 10, -30, 2.5);
-    if (pose == 2) {
-        for (auto& p : {std::tuple{0.0, -52.0, 12.0}, {-10.0, -62.0, 9.0}, {8.0, -66.0, 8.0}}) {
-            ellipsePath(cr, std::get<0>(p), std::get<1>(p), std::get<2>(p), std::get<2>(p));
-            setColour(cr, hex(0xf0ece4), 0.95);
-            cairo_fill_preserve(cr);
-            stroke(cr, hex(0x9a948a), 2);
-        }
-        starPath(cr, 0, -44, 10, 4, 6);
-        setColour(cr, hex(0xffb21e));
-        cairo_fill(cr);
-    }
-    cairo_restore(cr);
     // Shell dome with armour studs.
     cairo_move_to(cr, 40, 118);
     cairo_curve_to(cr, 40, 50, 80, 34, 108, 36);
@@ -297,6 +276,27 @@ void tankBody(cairo_t* cr, int w, int, int pose) {
     // Tail club on the right.
     ellipsePath(cr, 146, 112, 5, 8);
     fillOutlined(cr, hex(0xffd24a), 140, 104, 150, 120, 2);
+    // The cannon on its back; it recoils and smokes on the firing pose.
+    const double recoil = pose == 2 ? 5 : 0;
+    cairo_save(cr);
+    cairo_translate(cr, 116 - recoil * 0.5, 54 + recoil * 0.8);
+    cairo_rotate(cr, 0.45);
+    roundedRect(cr, -8, -28, 16, 32, 4);
+    fillOutlined(cr, hex(0x7a8494), -8, -28, 8, 0, 3);
+    roundedRect(cr, -10, -32, 20, 8, 3);
+    fillOutlined(cr, hex(0x5a6474), -10, -32, 10, -24, 2.5);
+    if (pose == 2) {
+        for (auto& p : {std::tuple{0.0, -40.0, 9.0}, {-9.0, -46.0, 7.0}, {7.0, -48.0, 6.0}}) {
+            ellipsePath(cr, std::get<0>(p), std::get<1>(p), std::get<2>(p), std::get<2>(p));
+            setColour(cr, hex(0xf0ece4), 0.95);
+            cairo_fill_preserve(cr);
+            stroke(cr, hex(0x9a948a), 2);
+        }
+        starPath(cr, 0, -34, 9, 4, 6);
+        setColour(cr, hex(0xffb21e));
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
     // Head in front, to the left, carrying the face.
     ellipsePath(cr, 62, 68, 48, 34);
     fillOutlined(cr, lighter(kTank, 0.25), 14, 34, 110, 102, 3.5);

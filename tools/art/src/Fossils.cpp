@@ -62,11 +62,11 @@ void spine(cairo_t* cr, double x0, double x1, double W, double H, double sag, do
 }
 
 void ribs(cairo_t* cr, double x0, double x1, double W, double H, double sag, double len) {
-    for (double x = x0; x <= x1; x += 9) {
+    for (double x = x0; x <= x1; x += 10) {
         const double y = spineY(x, W, H, sag);
         cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + 4, y + len * 0.5, x - 2, y + len * 0.9, x - 6, y + len);
-        bone(cr, 2.5);
+        cairo_curve_to(cr, x + 5, y + len * 0.5, x - 2, y + len * 0.9, x - 7, y + len);
+        bone(cr, 3.4);
     }
 }
 
@@ -100,13 +100,13 @@ void legs(cairo_t* cr, double x, double y, double len) {
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x - 4, y + len * 0.55);
     cairo_line_to(cr, x + 2, y + len);
-    cairo_line_to(cr, x + 8, y + len);
-    bone(cr, 3);
+    cairo_line_to(cr, x + 9, y + len);
+    bone(cr, 4.5);
 }
 
 // The whole fossil, head on the left, in a box of W x H (three slab pieces wide).
 void creature(cairo_t* cr, Body body, double W, double H) {
-    const double sag = H * 0.06;
+    const double sag = H * 0.1;
     switch (body) {
         case Body::Trilobite: {
             ellipsePath(cr, W * 0.2, H * 0.5, W * 0.17, H * 0.36);
@@ -146,14 +146,28 @@ void creature(cairo_t* cr, Body body, double W, double H) {
             const bool longNeck = body == Body::LongNeck, winged = body == Body::Winged;
             const double headX = longNeck ? W * 0.02 : W * 0.04, bodyX0 = longNeck ? W * 0.36 : W * 0.3;
             // Neck to the head, spine, tail.
-            spine(cr, W * (longNeck ? 0.14 : 0.24), W * 0.92, W, H, sag, 2.4);
-            ribs(cr, bodyX0, W * 0.62, W, H, sag, H * 0.28);
+            spine(cr, W * (longNeck ? 0.14 : 0.24), W * 0.94, W, H, sag, 3.3);
+            // Tail bones hang under the spine so the tail piece reads as bone too.
+            for (double x = W * 0.7; x < W * 0.93; x += 7) {
+                const double y = spineY(x, W, H, sag) + 3, len = H * 0.2 * (W * 0.96 - x) / (W * 0.26);
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x - 3, y + len);
+                bone(cr, 2.6);
+            }
+            if (body == Body::Plated)
+                for (int k = 0; k < 2; ++k) {
+                    const double x = W * (0.86 + 0.05 * k), y = spineY(x, W, H, sag);
+                    cairo_move_to(cr, x, y - 2);
+                    cairo_line_to(cr, x + 6, y - H * 0.28);
+                    bone(cr, 3);
+                }
+            ribs(cr, bodyX0, W * 0.64, W, H, sag, H * 0.32);
             if (body == Body::SailBack)
                 for (double x = W * 0.32; x < W * 0.66; x += 7) {
                     const double y = spineY(x, W, H, sag), len = H * 0.4 * std::sin((x - W * 0.3) / (W * 0.38) * M_PI);
                     cairo_move_to(cr, x, y);
                     cairo_line_to(cr, x + 1, y - len);
-                    bone(cr, 2);
+                    bone(cr, 2.6);
                 }
             if (body == Body::Plated)
                 for (double x = W * 0.34; x < W * 0.76; x += 14) {

@@ -1,4 +1,5 @@
-// The SDL renderer on an offscreen software frame: mapping, texture regions, colour, grey mode, clipping.
+// Both offscreen rasterisers (SDL_RenderGeometry on SDL's software renderer, and the engine's own): mapping,
+// texture regions, colour, grey mode, clipping, missing pictures, screenshots. Each case runs on both.
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "engine/Ref.h"
 #include "host/Offscreen.h"
 #include "resources/TexturePixels.h"
+#include "sdl/FrameRenderer.h"
 
 namespace hosttest {
 namespace {
@@ -19,9 +21,9 @@ constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 2
     kWhite{255, 255, 255};
 
 // 100 × 100 pixels showing 50 × 50 design points: two pixels a point.
-class SdlRendererTest : public ::testing::Test {
+class FrameRendererTest : public ::testing::TestWithParam<Backend> {
 protected:
-    Offscreen frame{100, 100, {50, 50}};
+    Offscreen frame{GetParam(), 100, 100, {50, 50}};
 
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 
@@ -41,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(SdlRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
+TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
     fill({0, 0, 10, 5}, Color4B::WHITE);
     frame.capture();
     EXPECT_EQ(frame.pixel(5, 95), kWhite);   // 2 px a point, y flipped: the bottom rows
@@ -69,7 +71,7 @@ engine::RefPtr<engine::Texture2D> sheetWithPicture(bool rotated) {
     });
 }
 
-TEST_F(SdlRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
+TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     for (bool rotated : {false, true}) {
         SCOPED_TRACE(rotated ? "rotated" : "straight");
         frame.renderer().beginFrame();
@@ -87,7 +89,7 @@ TEST_F(SdlRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     }
 }
 
-TEST_F(SdlRendererTest, DrawColourMultipliesAndAlphaBlends) {
+TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     struct Case {
         Color4B color;
@@ -110,7 +112,7 @@ TEST_F(SdlRendererTest, DrawColourMultipliesAndAlphaBlends) {
     }
 }
 
-TEST_F(SdlRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
+TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     auto red = makeTexture(2, 2, [](int, int) { return Color4B(200, 30, 30, 255); });
     DrawState grey;
     grey.gray = true;
@@ -127,7 +129,7 @@ TEST_F(SdlRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     EXPECT_TRUE(near(frame.pixelAtDesign({25, 35}), {150, 150, 150})) << frame.pixelAtDesign({25, 35});
 }
 
-TEST_F(SdlRendererTest, ClipsNestByIntersectionAndUnwind) {
+TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
     frame.renderer().pushClip({0, 0, 30, 30});
     frame.renderer().pushClip({20, 20, 30, 30});
     fillAll(Color4B::WHITE);
@@ -148,7 +150,7 @@ TEST_F(SdlRendererTest, ClipsNestByIntersectionAndUnwind) {
     EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlue);
 }
 
-TEST_F(SdlRendererTest, DisjointClipsShowNothing) {
+TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     frame.renderer().pushClip({0, 0, 10, 10});
     frame.renderer().pushClip({20, 20, 10, 10});
@@ -160,7 +162,7 @@ TEST_F(SdlRendererTest, DisjointClipsShowNothing) {
     frame.renderer().popClip();
 }
 
-TEST_F(SdlRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
+TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     engine::RefPtr<engine::Texture2D> sizeOnly(engine::Texture2D::create("missing.png", 4, 4, nullptr));
     drawPicture(sizeOnly.get(), {0, 0, 4, 4}, false, {0, 0, 20, 20});
     drawPicture(nullptr, {0, 0, 4, 4}, false, {0, 0, 20, 20});
@@ -170,7 +172,7 @@ TEST_F(SdlRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     EXPECT_EQ(frame.pixelAtDesign({35, 35}), kWhite);
 }
 
-TEST_F(SdlRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
+TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     auto picture = makeTexture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20}, {{255, 255, 255, 255}, true});
@@ -185,7 +187,7 @@ TEST_F(SdlRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     EXPECT_TRUE(near(frame.pixelAtDesign({35, 10}), {150, 150, 150})) << frame.pixelAtDesign({35, 10});
 }
 
-TEST_F(SdlRendererTest, UploadsGoWithTheirPixels) {
+TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
     {
         auto picture = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
         drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
@@ -196,7 +198,7 @@ TEST_F(SdlRendererTest, UploadsGoWithTheirPixels) {
     EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);
 }
 
-TEST_F(SdlRendererTest, SavedPngHoldsTheFrame) {
+TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
     const std::string path = ::testing::TempDir() + "/renderer-shot.png";
@@ -216,6 +218,9 @@ TEST_F(SdlRendererTest, SavedPngHoldsTheFrame) {
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, FrameRendererTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
 
 }  // namespace
 }  // namespace hosttest
