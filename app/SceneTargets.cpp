@@ -2,16 +2,18 @@
 
 #include "app/PlaceholderScene.h"
 #include "app/SplashScene.h"
+#include "screens/SelectGameMode.h"
+#include "screens/TitleLayer.h"
 
 namespace SceneTargets {
 
 engine::Scene* createSplash() { return SplashScene::create(); }
 
-engine::Scene* createSelectGameMode() { return PlaceholderScene::create("SelectGameMode"); }
+engine::Scene* createSelectGameMode() { return SelectGameMode::create(); }
 
-engine::Scene* createDifficultyTitle() { return PlaceholderScene::create("TitleLayer"); }
+engine::Scene* createDifficultyTitle() { return TitleLayer::create(); }
 
-engine::Scene* createFossilTitle() { return PlaceholderScene::create("FossilTitle"); }
+engine::Scene* createFossilTitle() { return TitleLayer::createFossilTitle(); }
 
 engine::Scene* createGameScene(GameMode mode) {
     switch (mode) {

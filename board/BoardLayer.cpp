@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "app/FShake.h"
 #include "app/GameManager.h"
@@ -17,6 +18,7 @@
 #include "engine/Events.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
 
@@ -61,7 +63,7 @@ BallColor BoardLayer::dealKind() { return EggDeal::kindFrom(NodeKit::randomNumbe
 BallBonus BoardLayer::dealBonus() {
     const int x = NodeKit::randomNumber();
     const int second = NodeKit::randomNumber();
-    return EggDeal::bonusFrom(x, second, multiplier_ != 1);
+    return EggDeal::bonusFrom(x, second, multiplier_ != 1, dealsPushUp());
 }
 
 BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, int z) {
@@ -95,6 +97,92 @@ void BoardLayer::giveSticks(const std::vector<BoardEgg*>& eggs) {
     for (BoardEgg* egg : eggs) {
         BoardEgg* same = core_.firstNeighbourOfKind(*egg);
         if (same != nullptr && !same->getIsAddExplosive()) static_cast<BallSprite*>(egg)->addExplosive();
+    }
+}
+
+void BoardLayer::shakeEggs(int wanted, float belowRow) {
+    std::vector<BoardEgg*> candidates;
+    for (BoardEgg* egg : core_.list().eggs()) {
+        if (static_cast<float>(egg->row()) < belowRow) candidates.push_back(egg);
+    }
+    const size_t count = std::min(static_cast<size_t>(std::max(wanted, 0)), candidates.size());
+    std::set<size_t> picked;
+    while (picked.size() < count) picked.insert(static_cast<size_t>(NodeKit::randomNumber()) % candidates.size());
+    for (size_t index : picked) static_cast<BallSprite*>(candidates[index])->shake();
+}
+
+void BoardLayer::measureGrid() {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* measure = frames->getSpriteFrameByName("egg_1.png");
+    if (measure == nullptr) measure = frames->getSpriteFrameByName("ball_red.png");
+    const engine::Size eggSize = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
+    core_.geometry() = GridGeometry::fromEggPicture(eggSize, visibleSize_.width);
+}
+
+// --- Furniture -----------------------------------------------------------------------------------------
+
+void BoardLayer::buildBackground() {
+    const float W = visibleSize_.width;
+    const float H = visibleSize_.height;
+    engine::Sprite* background = NodeKit::frameSprite("bg.png");
+    const float bgHeight = background->getContentSize().height;
+    const float bgScale = bgHeight > 0.f && H / bgHeight >= 1.f ? H / bgHeight : 1.f;
+    background->setScale(bgScale);
+    background->setPosition(W * 0.5f, bgHeight * bgScale * 0.5f);
+    const int z = layout().background;
+    addChild(background, z, z);
+}
+
+float BoardLayer::buildBottomWall() {
+    const float adHeight = RKMachine::getAdHeight();
+    engine::Sprite* bottomWall = NodeKit::frameSprite("bottom_wall.png");
+    bottomWall->setAnchorPoint({0.5f, 1.f});
+    bottomWall->setPosition(visibleSize_.width * 0.5f, adHeight);
+    const float wallHeight = std::max(bottomWall->getContentSize().height, 1e-3f);
+    const float wallScale = std::max(1.f, 1.f / deviceScale_) * std::max(1.f, adHeight / (0.67f * wallHeight));
+    bottomWall->setScale(wallScale);
+    bottomWall->setScaleX(std::max(wallScale, 1.5f));
+    const int z = layout().bottomWall;
+    addChild(bottomWall, z, z);
+    return adHeight;
+}
+
+void BoardLayer::buildEggPiles(float bottom) {
+    const float W = visibleSize_.width;
+    const int z = layout().eggPiles;
+    leftPile_ = NodeKit::frameSprite("eggpilesheet.png");
+    leftPile_->setAnchorPoint({1.f, 0.5f});
+    leftPile_->setPosition(W * 0.375f, bottom + leftPile_->getContentSize().height * 0.5f);
+    addChild(leftPile_, z, z);
+    rightPile_ = NodeKit::frameSprite("eggpilesheet.png");
+    rightPile_->setAnchorPoint({0.f, 0.5f});
+    rightPile_->setPosition(W * 0.625f, bottom + rightPile_->getContentSize().height * 0.5f);
+    addChild(rightPile_, z, z);
+}
+
+void BoardLayer::buildRope(float bottom) {
+    rope_ = NodeKit::frameSprite("rope.png");
+    rope_->setPosition(visibleSize_.width * 0.5f, bottom + visibleSize_.height * 0.2f);
+    const int z = layout().rope;
+    addChild(rope_, z, z);
+}
+
+void BoardLayer::buildSideWalls() {
+    const Layout z = layout();
+    const float W = visibleSize_.width;
+    for (int i = 0; i < 4; ++i) {
+        engine::Sprite* left = NodeKit::frameSprite("leftwall.png");
+        const float h = left->getContentSize().height;
+        left->setAnchorPoint({0.f, 0.5f});
+        left->setPosition(0.f, h * 0.5f + static_cast<float>(i) * h);
+        addChild(left, z.leftWalls, z.leftWalls);
+        leftWalls_.push_back(left);
+        engine::Sprite* right = NodeKit::frameSprite("rightwall.png");
+        const float rh = right->getContentSize().height;
+        right->setAnchorPoint({1.f, 0.5f});
+        right->setPosition(W + 13.f, rh * 0.5f + static_cast<float>(i) * rh);
+        addChild(right, z.rightWalls, z.rightWalls);
+        rightWalls_.push_back(right);
     }
 }
 

@@ -41,6 +41,12 @@ public:
         int pointsLabel = 47;
         int badge = 48;
         int flash = 1;
+        int background = 1;
+        int bottomWall = 46;
+        int eggPiles = 37;
+        int rope = 31;
+        int leftWalls = 32;
+        int rightWalls = 33;
     };
 
     // What a landing did, for the boards' own rules after it.
@@ -105,6 +111,8 @@ protected:
     // Kind and marking of a newly dealt egg.
     virtual BallColor dealKind();
     virtual BallBonus dealBonus();
+    // Whether a dealt egg may carry the push-up marking.
+    virtual bool dealsPushUp() const { return true; }
     // Horizontal limits of a flying egg.
     virtual float flightLeft() const { return core_.geometry().left; }
     virtual float flightRight() const { return core_.geometry().right; }
@@ -130,6 +138,17 @@ protected:
     virtual void showScore(int score) { (void)score; }
 
     // --- Shared machinery for the boards --------------------------------------------------------------
+    // The furniture around the wall: the background, the bottom wall (returns its top edge, the banner-ad
+    // height), the two egg piles standing on it, the rope above it and the four side walls on each side.
+    void buildBackground();
+    float buildBottomWall();
+    void buildEggPiles(float bottom);
+    void buildRope(float bottom);
+    void buildSideWalls();
+    // Sets the grid's measures from the egg picture (the first rows are laid out with them).
+    void measureGrid();
+    // Makes `wanted` different eggs of the rows below `belowRow` shake (fewer when there are not enough).
+    void shakeEggs(int wanted, float belowRow);
     // The slingshot cluster standing on `bottom` (the top edge of the bottom wall).
     void buildSlingshot(float bottom);
     void buildCompanion(float bottom);
@@ -164,6 +183,10 @@ protected:
     engine::Sprite* hand_ = nullptr;
     engine::Sprite* dinosaur_ = nullptr;
     engine::Sprite* rope_ = nullptr;
+    engine::Sprite* leftPile_ = nullptr;
+    engine::Sprite* rightPile_ = nullptr;
+    std::vector<engine::Sprite*> leftWalls_;
+    std::vector<engine::Sprite*> rightWalls_;
     engine::Sprite* badge_ = nullptr;
     ArrowSprite* arrow_ = nullptr;
     TankSheet* companion_ = nullptr;

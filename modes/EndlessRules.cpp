@@ -24,13 +24,16 @@ int shakeCount(int randomNumber) { return 1 + randomNumber % 4; }
 
 }  // namespace EndlessRules
 
+bool ShakeClock::step(float dt, int randomNumber) {
+    left_ -= dt;
+    if (left_ >= 0.f) return false;
+    left_ = EndlessRules::nextShakeDelay(randomNumber);
+    return true;
+}
+
 EndlessTimers::Step EndlessTimers::step(float dt, int randomNumber) {
     Step out;
-    shakeTimer_ -= dt;
-    if (shakeTimer_ < 0.f) {
-        shakeTimer_ = EndlessRules::nextShakeDelay(randomNumber);
-        out.shakeEggs = true;
-    }
+    out.shakeEggs = shake_.step(dt, randomNumber);
     visitorTimer_ -= dt;
     if (visitorTimer_ <= EndlessRules::kVisitorWarning && !warned_) {
         warned_ = true;

@@ -28,6 +28,17 @@ inline constexpr int kAddedRows = 9;
 
 }  // namespace EndlessRules
 
+// The clock of the shaking eggs of a started game: the first eggs shake 9 s in, then every 9.0 .. 18.9 s.
+class ShakeClock {
+public:
+    // Returns true when eggs are due to shake; `randomNumber` sets the delay to the next time.
+    bool step(float dt, int randomNumber);
+    float left() const { return left_; }
+
+private:
+    float left_ = EndlessRules::kFirstShake;
+};
+
 // The visitor and shaking clocks of a started endless game, one fixed step at a time.
 class EndlessTimers {
 public:
@@ -40,12 +51,12 @@ public:
     Step step(float dt, int randomNumber);
 
     float visitorTimer() const { return visitorTimer_; }
-    float shakeTimer() const { return shakeTimer_; }
+    float shakeTimer() const { return shake_.left(); }
 
 private:
     float visitorTimer_ = EndlessRules::kFirstVisitor;
     bool warned_ = false;
-    float shakeTimer_ = EndlessRules::kFirstShake;
+    ShakeClock shake_;
 };
 
 // The rope's 3 s countdown: it starts when an egg touches the rope and stops when none does.

@@ -1,7 +1,6 @@
 #include "modes/GameLayer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "app/FShake.h"
 #include "app/GameManager.h"
@@ -12,7 +11,6 @@
 #include "board/TankSheet.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "engine/SpriteFrameCache.h"
 #include "modes/GameScene.h"
 #include "modes/Whirley.h"
 #include "services/SoundManager.h"
@@ -57,15 +55,8 @@ void GameLayer::initResource() {
     slowRow_ = static_cast<int>(11.f * deviceScale_);
     const float W = visibleSize_.width;
     const float H = visibleSize_.height;
-    const float adHeight = RKMachine::getAdHeight();
 
-    engine::Sprite* background = NodeKit::frameSprite("bg.png");
-    const float bgHeight = background->getContentSize().height;
-    const float bgScale = bgHeight > 0.f && H / bgHeight >= 1.f ? H / bgHeight : 1.f;
-    background->setScale(bgScale);
-    background->setPosition(W * 0.5f, bgHeight * bgScale * 0.5f);
-    addChild(background, 1, 1);
-
+    buildBackground();
     finger_ = NodeKit::fileSprite("finger.png");
     const float fingerWidth = finger_->getContentSize().width;
     finger_->setPosition(W * 0.5f - 0.75f * fingerWidth, H * 0.51f);
@@ -73,42 +64,10 @@ void GameLayer::initResource() {
         engine::EaseInOut::create(engine::MoveBy::create(1.f, Vec2(1.5f * fingerWidth, 0.f))),
         engine::EaseInOut::create(engine::MoveBy::create(1.f, Vec2(-1.5f * fingerWidth, 0.f))))));
     addChild(finger_, 48);
-
-    engine::Sprite* bottomWall = NodeKit::frameSprite("bottom_wall.png");
-    bottomWall->setAnchorPoint({0.5f, 1.f});
-    bottomWall->setPosition(W * 0.5f, adHeight);
-    const float wallHeight = std::max(bottomWall->getContentSize().height, 1e-3f);
-    const float wallScale = std::max(1.f, 1.f / deviceScale_) * std::max(1.f, adHeight / (0.67f * wallHeight));
-    bottomWall->setScale(wallScale);
-    bottomWall->setScaleX(std::max(wallScale, 1.5f));
-    addChild(bottomWall, 46, 46);
-    const float bottom = adHeight;
-
-    engine::Sprite* leftPile = NodeKit::frameSprite("eggpilesheet.png");
-    leftPile->setAnchorPoint({1.f, 0.5f});
-    leftPile->setPosition(W * 0.375f, bottom + leftPile->getContentSize().height * 0.5f);
-    addChild(leftPile, 37, 37);
-    engine::Sprite* rightPile = NodeKit::frameSprite("eggpilesheet.png");
-    rightPile->setAnchorPoint({0.f, 0.5f});
-    rightPile->setPosition(W * 0.625f, bottom + rightPile->getContentSize().height * 0.5f);
-    addChild(rightPile, 37, 37);
-
-    rope_ = NodeKit::frameSprite("rope.png");
-    rope_->setPosition(W * 0.5f, bottom + H * 0.2f);
-    addChild(rope_, 31, 31);
-
-    for (int i = 0; i < 4; ++i) {
-        engine::Sprite* left = NodeKit::frameSprite("leftwall.png");
-        const float h = left->getContentSize().height;
-        left->setAnchorPoint({0.f, 0.5f});
-        left->setPosition(0.f, h * 0.5f + static_cast<float>(i) * h);
-        addChild(left, 32, 32);
-        engine::Sprite* right = NodeKit::frameSprite("rightwall.png");
-        const float rh = right->getContentSize().height;
-        right->setAnchorPoint({1.f, 0.5f});
-        right->setPosition(W + 13.f, rh * 0.5f + static_cast<float>(i) * rh);
-        addChild(right, 33, 33);
-    }
+    const float bottom = buildBottomWall();
+    buildEggPiles(bottom);
+    buildRope(bottom);
+    buildSideWalls();
 
     spawn9RowBalls();
     buildSlingshot(bottom);
@@ -116,10 +75,7 @@ void GameLayer::initResource() {
 }
 
 void GameLayer::spawn9RowBalls() {
-    engine::SpriteFrame* measure = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("egg_1.png");
-    if (measure == nullptr) measure = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ball_red.png");
-    const engine::Size eggSize = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
-    core_.geometry() = GridGeometry::fromEggPicture(eggSize, visibleSize_.width);
+    measureGrid();
     const GridGeometry& g = core_.geometry();
 
     const int firstRow = static_cast<int>(15.f * deviceScale_);
@@ -233,16 +189,7 @@ void GameLayer::checkThenAddMoreBalls() {
 }
 
 void GameLayer::shakeRandomEggs() {
-    const int wanted = EndlessRules::shakeCount(NodeKit::randomNumber());
-    const float limit = EndlessRules::shakeLimit(deviceScale_);
-    std::vector<BoardEgg*> candidates;
-    for (BoardEgg* egg : core_.list().eggs()) {
-        if (static_cast<float>(egg->row()) < limit) candidates.push_back(egg);
-    }
-    const size_t count = std::min(static_cast<size_t>(wanted), candidates.size());
-    std::set<size_t> picked;
-    while (picked.size() < count) picked.insert(static_cast<size_t>(NodeKit::randomNumber()) % candidates.size());
-    for (size_t index : picked) static_cast<BallSprite*>(candidates[index])->shake();
+    shakeEggs(EndlessRules::shakeCount(NodeKit::randomNumber()), EndlessRules::shakeLimit(deviceScale_));
 }
 
 void GameLayer::launchVisitor() {

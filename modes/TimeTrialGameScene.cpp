@@ -6,11 +6,13 @@
 #include "board/BoardLayer.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "modes/TimeTrialGameLayer.h"
 #include "services/SocialManager.h"
 
 TimeTrialGameScene* TimeTrialGameScene::createSceneWithoutTitle() {
-    engine::log("modes", "the time-trial board is not built yet");
-    return createWithBoard(nullptr);
+    TimeTrialGameLayer* board = TimeTrialGameLayer::create();
+    if (board == nullptr) engine::log("modes", "the time-trial board could not be built");
+    return createWithBoard(board);
 }
 
 TimeTrialGameScene* TimeTrialGameScene::createWithBoard(BoardLayer* board) {
@@ -32,10 +34,12 @@ bool TimeTrialGameScene::init(BoardLayer* board) {
     return true;
 }
 
-BoardLayer* TimeTrialGameScene::getGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+TimeTrialGameLayer* TimeTrialGameScene::getGameLayer() const {
+    return dynamic_cast<TimeTrialGameLayer*>(getBoardNode());
+}
 
 void TimeTrialGameScene::startBoard() {
-    if (BoardLayer* board = getGameLayer()) board->onGameStart();
+    if (TimeTrialGameLayer* board = getGameLayer()) board->onGameStart();
 }
 
 std::string TimeTrialGameScene::clockText(float seconds) {

@@ -4,11 +4,12 @@
 #include "modes/BoardScene.h"
 
 class BoardLayer;
+class TimeTrialGameLayer;
 
 class TimeTrialGameScene : public BoardScene {
 public:
     TimeTrialGameScene() = default;  // for createRef; use createSceneWithoutTitle()
-    // Its board is not built yet: the scene stands without one (one log line).
+    // With its board; without one (one log line) when the board cannot be built.
     static TimeTrialGameScene* createSceneWithoutTitle();
     static TimeTrialGameScene* createWithBoard(BoardLayer* board);
     bool init(BoardLayer* board);
@@ -19,7 +20,7 @@ public:
     void updateScore(float seconds);
     void updateRowToGo(int rows);
     void onGameEnd();
-    BoardLayer* getGameLayer() const;
+    TimeTrialGameLayer* getGameLayer() const;
 
     // "%02d:%02d" of the whole seconds.
     static std::string clockText(float seconds);

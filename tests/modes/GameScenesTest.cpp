@@ -70,14 +70,14 @@ TEST_F(GameScenes, PausingFreezesTheBoardAndTheResumeEventThawsIt) {
     game->pauseGame();
     auto* overlay = dynamic_cast<PauseLayer*>(game->getChildByTag(10));
     ASSERT_NE(overlay, nullptr);
-    EXPECT_FALSE(overlay->isFromTitle());
+    EXPECT_FALSE(overlay->isTitleVariant());
     EXPECT_TRUE(board->isPaused());
     EXPECT_TRUE(board->getActiveBall()->isPaused());
     EXPECT_TRUE(game->getChildByTag(4)->isPaused());
     EXPECT_FALSE(overlay->isPaused());
     stepFrames(20);
     EXPECT_NEAR(overlay->getScale(), 1.5f, 1e-3f);
-    overlay->resumeTouched();
+    overlay->resumeTouched(nullptr);
     EXPECT_EQ(game->getChildByTag(10), nullptr);
     EXPECT_FALSE(board->isPaused());
     EXPECT_FALSE(board->getActiveBall()->isPaused());
@@ -94,7 +94,7 @@ TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
     EXPECT_EQ(text(game->getChildByTag(5)), "190");
     auto* ending = dynamic_cast<EndingLayer*>(game->getEndingLayer());
     ASSERT_NE(ending, nullptr);
-    EXPECT_FALSE(ending->isCleared());
+    EXPECT_FALSE(ending->isStageCleared());
     EXPECT_FLOAT_EQ(ending->getScale(), 1.5f);
     EXPECT_EQ(game->getChildByTag(9), ending);
     const auto submitted = logLines("submit score");
@@ -124,7 +124,7 @@ TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
     trial->onGameEnd();
     auto* cleared = dynamic_cast<EndingLayer*>(trial->getChildByTag(9));
     ASSERT_NE(cleared, nullptr);
-    EXPECT_TRUE(cleared->isCleared());
+    EXPECT_TRUE(cleared->isStageCleared());
 
     GameManager::getInstance()->setGameMode(GameMode::Puzzle);
     PuzzleGameScene* puzzle = PuzzleGameScene::createSceneWithoutTitle();

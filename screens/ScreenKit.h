@@ -1,0 +1,56 @@
+#pragma once
+// What the menu screens and overlays share: the reference sizes their layouts are measured in, the two
+// heading colours, and builders that never hand back null, so a missing picture or font costs one log line
+// and an empty node instead of the screen.
+
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Node;
+}  // namespace engine
+
+namespace ScreenKit {
+
+inline constexpr const char* kTitleFont = "iCiel Brush Up.ttf";
+inline constexpr const char* kTextFont = "PoetsenOne-Regular.ttf";
+inline constexpr const char* kButtonSound = "SE_Button_1.mp3";
+inline constexpr engine::Color4B kGold{235, 189, 86, 255};
+inline constexpr engine::Color4B kDarkBrown{47, 32, 0, 255};
+// The text colour of every label on an overlay button.
+inline constexpr engine::Color4B kButtonText{94, 64, 35, 255};
+
+engine::Size visibleSize();
+// The device scale, but never above 1: tall phones keep the 16:9 sizes, tablets shrink.
+float cappedScale();
+// The part of a mode or difficulty button's picture left of its texts ("btn_size.png").
+engine::Size iconArea();
+
+// A sprite of a cached frame; an empty sprite (and one log line) when the frame is missing.
+engine::Sprite* frameSprite(const std::string& frameName);
+// A sprite of a plain picture file; an empty sprite when it is missing.
+engine::Sprite* fileSprite(const std::string& file);
+// A TrueType label; an empty label (and the font's log line) when the font is missing.
+engine::Label* ttfLabel(const std::string& text, const std::string& font, float size);
+// MenuCreator's button from one frame used for both states (the pressed one greyed).
+engine::MenuItemSprite* frameButton(const std::string& frameName, engine::MenuItem::Callback callback);
+// A label centred on a button, as every overlay button carries its text.
+engine::Label* addButtonLabel(engine::Node* button, const std::string& text, float size);
+
+// A touch listener on `node` that claims every touch reaching it and swallows it.
+void swallowAllTouches(engine::Node* node);
+
+// The node's bounding box in the scene's (world) coordinates.
+engine::Rect worldBox(const engine::Node* node);
+
+// Plays the button sound.
+void playButtonSound();
+
+// Disables a tapped menu item (the sender of a button handler); other senders are left alone.
+void disableSender(engine::Ref* sender);
+
+}  // namespace ScreenKit
