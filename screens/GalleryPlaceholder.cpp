@@ -36,6 +36,7 @@ bool GalleryPlaceholder::init() {
 
     engine::Label* text = ttfLabel("Fossil collection\ncoming soon", kTextFont, 24);
     text->setAlignment(engine::TextHAlignment::CENTER);
+    text->setTextColor(kButtonText);
     text->setPosition(visible.width * 0.5f, visible.height * 0.56f);
     addChild(text);
 

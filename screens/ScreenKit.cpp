@@ -68,6 +68,11 @@ void swallowAllTouches(engine::Node* node) {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
+void fitToWidth(engine::Node* node, float maxWidth) {
+    const float width = node->getBoundingBox().size.width;
+    if (width > maxWidth && width > 0.f) node->setScale(node->getScale() * maxWidth / width);
+}
+
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Rect local(engine::Vec2(), node->getContentSize());
     return node->getNodeToWorldTransform().applyToRect(local);

@@ -23,6 +23,8 @@ inline constexpr engine::Color4B kGold{235, 189, 86, 255};
 inline constexpr engine::Color4B kDarkBrown{47, 32, 0, 255};
 // The text colour of every label on an overlay button.
 inline constexpr engine::Color4B kButtonText{94, 64, 35, 255};
+// What headings keep free at the screen's edges.
+inline constexpr float kScreenMargin = 4.f;
 
 engine::Size visibleSize();
 // The device scale, but never above 1: tall phones keep the 16:9 sizes, tablets shrink.
@@ -43,6 +45,10 @@ engine::Label* addButtonLabel(engine::Node* button, const std::string& text, flo
 
 // A touch listener on `node` that claims every touch reaching it and swallows it.
 void swallowAllTouches(engine::Node* node);
+
+// Shrinks a node whose width (as drawn, its scale included) exceeds `maxWidth` so that it fits; a narrower
+// one is left as it is. Headings set in a wide font would otherwise run off the screen.
+void fitToWidth(engine::Node* node, float maxWidth);
 
 // The node's bounding box in the scene's (world) coordinates.
 engine::Rect worldBox(const engine::Node* node);

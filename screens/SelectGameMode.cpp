@@ -135,6 +135,7 @@ void SelectGameMode::addHeadings() {
     heading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
     heading->setAdditionalKerning(2);
     heading->setPosition(visible.width * 0.5f, h * 0.925f);
+    fitToWidth(heading, visible.width - 2 * kScreenMargin);
     addChild(heading, kHeading, kHeading);
 
     engine::Sprite* mascot = frameSprite("turchy.png");
@@ -151,12 +152,16 @@ void SelectGameMode::addHeadings() {
     engine::Label* subHeading = ttfLabel("SELECT THE GAME YOU WANT TO PLAY", kTitleFont, 20);
     subHeading->setAdditionalKerning(-1);
     subHeading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    const engine::Size subSize = subHeading->getContentSize();
+    // From the mascot's right edge to the screen's.
+    fitToWidth(subHeading, visible.width - mascotBox.getMaxX() - kScreenMargin);
+    const engine::Size subSize = subHeading->getBoundingBox().size;
     subHeading->setPosition(mascotBox.getMaxX() + subSize.width * 0.5f,
                             modeHeading->getBoundingBox().getMinY() - subSize.height * 0.4f);
     addChild(subHeading, kSubHeading, kSubHeading);
     // Centred above the sub-heading only once that is placed from the heading's first position.
-    modeHeading->setPositionX(subHeading->getBoundingBox().getMidX());
+    const float middle = subHeading->getBoundingBox().getMidX();
+    modeHeading->setPositionX(middle);
+    fitToWidth(modeHeading, 2 * (visible.width - middle - kScreenMargin));
 }
 
 void SelectGameMode::onEnter() {

@@ -144,6 +144,7 @@ void TitleLayer::addHeadings(const char* modeHeadingText) {
     engine::Label* heading = ttfLabel("START A NEW GAME", kTitleFont, 35);
     heading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
     heading->setPosition(visible.width * 0.5f, h * 0.925f);
+    fitToWidth(heading, visible.width - 2 * kScreenMargin);
     addChild(heading, kHeading, kHeading);
 
     engine::Sprite* mascot = frameSprite("turchy.png");
@@ -159,11 +160,15 @@ void TitleLayer::addHeadings(const char* modeHeadingText) {
 
     engine::Label* subHeading = ttfLabel("SELECT A DIFFICULTY LEVEL", kTitleFont, 20);
     subHeading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    const engine::Size subSize = subHeading->getContentSize();
+    // Its left edge sits 0.15 of its width right of the mascot; its right edge stays on the screen.
+    fitToWidth(subHeading, (visible.width - mascotBox.getMaxX() - kScreenMargin) / 1.15f);
+    const engine::Size subSize = subHeading->getBoundingBox().size;
     subHeading->setPosition(mascotBox.getMaxX() + subSize.width * 0.65f,
                             modeHeading->getBoundingBox().getMinY() - subSize.height * 0.4f);
     addChild(subHeading, kSubHeading, kSubHeading);
-    modeHeading->setPositionX(subHeading->getBoundingBox().getMidX());
+    const float middle = subHeading->getBoundingBox().getMidX();
+    modeHeading->setPositionX(middle);
+    fitToWidth(modeHeading, 2 * (visible.width - middle - kScreenMargin));
 }
 
 void TitleLayer::onEnter() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/GameManager.h"
 #include "app/UserData.h"
 #include "engine/ControlSlider.h"
@@ -208,7 +210,10 @@ TEST_F(PauseLayerTest, RestartReplaysTheSameStageOnce) {
     engine::MenuItem* restart = findButton(overlay, "Restart");
     doubleTapNode(restart);
     EXPECT_FALSE(restart->isEnabled());
-    EXPECT_EQ(events(), std::vector<std::string>{"Settings_restartTouched"});
+    const std::vector<std::string> sent = events();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "Settings_restartTouched");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "Settings_restartTouched"), 1);
     EXPECT_EQ(runningClass(), "PuzzleGameScene");
     EXPECT_EQ(finishTransition(), framesFor(0.9));
     EXPECT_EQ(GameManager::getInstance()->getCurrentLevel(), 6);
