@@ -91,7 +91,7 @@ void BM_LoadThreeSheetsAsync(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
-    double worstMs = 0;
+    double worstMs = 0, bestMs = 1e9;
     for (auto _ : state) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -110,9 +110,11 @@ void BM_LoadThreeSheetsAsync(benchmark::State& state) {
         }
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worstMs = std::fmax(worstMs, ms);
+        bestMs = std::fmin(bestMs, ms);
         state.SetIterationTime(ms / 1000.0);
         if (engine::SpriteFrameCache::getInstance()->size() != 3 * 1024) state.SkipWithError("frames missing");
     }
+    state.counters["best_ms"] = bestMs;
     state.counters["worst_ms"] = worstMs;
     state.counters["target_ms"] = 150;
     engine::TextureCache::getInstance()->waitForQueue();

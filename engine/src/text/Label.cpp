@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "resources/DrawColor.h"
 #include "text/Font.h"
 #include "text/FontResolver.h"
 #include "text/LetterSprite.h"
@@ -10,7 +11,6 @@
 namespace engine {
 
 using text::drawGlyphPicture;
-using text::modulate;
 
 Label::Label() : layout_(new text::TextLayout()) {}
 
@@ -221,17 +221,17 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     };
     // Back to front: every shadow, then every outline, then the glyphs, so no ring covers a neighbour.
     if (shadowEnabled_) {
-        Color4B color = modulate(shadowColor_, tint, opacity);
+        Color4B color = modulateColor(shadowColor_, tint, opacity);
         Vec2 shift(shadowOffset_.width, shadowOffset_.height);
         eachPlainGlyph([&](const text::Glyph& g, Vec2 pen) {
             drawGlyphPicture(renderer, transform, g.outline.texture ? g.outline : g.plain, pen + shift, color);
         });
     }
     if (font_->outlineWidth() > 0.f) {
-        Color4B color = modulate(outlineColor_, tint, opacity);
+        Color4B color = modulateColor(outlineColor_, tint, opacity);
         eachPlainGlyph([&](const text::Glyph& g, Vec2 pen) { drawGlyphPicture(renderer, transform, g.outline, pen, color); });
     }
-    Color4B color = modulate(textColor_, tint, opacity);
+    Color4B color = modulateColor(textColor_, tint, opacity);
     eachPlainGlyph([&](const text::Glyph& g, Vec2 pen) { drawGlyphPicture(renderer, transform, g.plain, pen, color); });
 
     if (underline_ && color.a > 0) {

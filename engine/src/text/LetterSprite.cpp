@@ -2,13 +2,9 @@
 
 #include "engine/Label.h"
 #include "engine/Renderer.h"
+#include "resources/DrawColor.h"
 
 namespace engine::text {
-
-Color4B modulate(const Color4B& color, const Color3B& tint, uint8_t opacity) {
-    auto mul = [](int a, int b) { return uint8_t((a * b + 127) / 255); };
-    return Color4B(mul(color.r, tint.r), mul(color.g, tint.g), mul(color.b, tint.b), mul(color.a, opacity));
-}
 
 void drawGlyphPicture(Renderer& renderer, const AffineTransform& transform, const GlyphPicture& picture,
                       const Vec2& origin, const Color4B& color) {
@@ -48,11 +44,11 @@ void LetterSprite::draw(Renderer& renderer, const AffineTransform& transform) {
     const GlyphPicture& body = glyph_.outline.texture ? glyph_.outline : glyph_.plain;
     if (label->isShadowEnabled()) {
         Vec2 shifted = pen + Vec2(label->getShadowOffset().width, label->getShadowOffset().height);
-        drawGlyphPicture(renderer, transform, body, shifted, modulate(label->getShadowColor(), tint, opacity));
+        drawGlyphPicture(renderer, transform, body, shifted, modulateColor(label->getShadowColor(), tint, opacity));
     }
     if (glyph_.outline.texture)
-        drawGlyphPicture(renderer, transform, glyph_.outline, pen, modulate(label->getOutlineColor(), tint, opacity));
-    drawGlyphPicture(renderer, transform, glyph_.plain, pen, modulate(label->getTextColor(), tint, opacity));
+        drawGlyphPicture(renderer, transform, glyph_.outline, pen, modulateColor(label->getOutlineColor(), tint, opacity));
+    drawGlyphPicture(renderer, transform, glyph_.plain, pen, modulateColor(label->getTextColor(), tint, opacity));
 }
 
 }  // namespace engine::text

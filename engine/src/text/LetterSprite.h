@@ -27,8 +27,6 @@ private:
     Rect box_;
 };
 
-// Shared with Label's own drawing: multiplies colours channel by channel.
-Color4B modulate(const Color4B& color, const Color3B& tint, uint8_t opacity);
 // Draws `picture`, whose placement is relative to `origin`, through `transform`.
 void drawGlyphPicture(Renderer& renderer, const AffineTransform& transform, const GlyphPicture& picture,
                       const Vec2& origin, const Color4B& color);

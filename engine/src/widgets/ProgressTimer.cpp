@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/LetterSprite.h"
+#include "resources/DrawColor.h"
 #include "widgets/FramePortion.h"
 
 namespace engine {
@@ -60,7 +60,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform) {
     const Color3B& own = sprite_->getColor();
     tint = Color3B{uint8_t(tint.r * own.r / 255), uint8_t(tint.g * own.g / 255), uint8_t(tint.b * own.b / 255)};
     DrawState state;
-    state.color = text::modulate(Color4B::WHITE, tint, uint8_t(getDisplayedOpacity() * sprite_->getOpacity() / 255));
+    state.color = modulateColor(Color4B::WHITE, tint, uint8_t(getDisplayedOpacity() * sprite_->getOpacity() / 255));
     state.gray = sprite_->isGray();
     widgets::drawFramePortion(renderer, transform, *frame, source, shown, state);
 }

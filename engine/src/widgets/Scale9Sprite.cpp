@@ -4,7 +4,7 @@
 
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
-#include "text/LetterSprite.h"
+#include "resources/DrawColor.h"
 #include "widgets/FramePortion.h"
 
 namespace engine {
@@ -83,7 +83,7 @@ std::vector<Scale9Sprite::Slice> Scale9Sprite::slices() const {
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     DrawState state;
-    state.color = text::modulate(Color4B::WHITE, getDisplayedColor(), getDisplayedOpacity());
+    state.color = modulateColor(Color4B::WHITE, getDisplayedColor(), getDisplayedOpacity());
     for (const Slice& slice : slices())
         widgets::drawFramePortion(renderer, transform, *frame_, slice.source, slice.destination, state);
 }
