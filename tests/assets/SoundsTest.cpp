@@ -98,4 +98,34 @@ TEST_F(Sounds, MusicLoopsLoadAndRunHalfAMinuteToAMinute) {
     }
 }
 
+// When the mixer loops a track it runs from the end of the decoded audio straight into its start. The audio must
+// fade into that seam on both sides, or the jump between the two ends is heard as a click.
+TEST_F(Sounds, MusicLoopsMeetTheirSeamQuietly) {
+    ASSERT_TRUE(ready_) << SDL_GetError();
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    for (const char* name : {"BGM_Title.mp3", "BGM_Game.mp3"}) {
+        SCOPED_TRACE(name);
+        Mix_Chunk* chunk = Mix_LoadWAV(path(name).c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const long count = static_cast<long>(chunk->alen / sizeof(Sint16));
+        int peak = 0;
+        for (long i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        // The encoder's padding is silence; the music proper lies between the first and last audible samples.
+        const int audible = 32;
+        long first = 0, last = count - 1;
+        while (first < count && std::abs(int(samples[first])) < audible) ++first;
+        while (last > first && std::abs(int(samples[last])) < audible) --last;
+        const long window = freq * channels / 500;  // 2 ms
+        int head = 0, tail = 0;
+        for (long i = 0; i < window && first + i < count; ++i) head = std::max(head, std::abs(int(samples[first + i])));
+        for (long i = 0; i < window && last - i >= 0; ++i) tail = std::max(tail, std::abs(int(samples[last - i])));
+        EXPECT_LT(head, peak / 5) << "the loop starts loud";
+        EXPECT_LT(tail, peak / 5) << "the loop ends loud";
+        Mix_FreeChunk(chunk);
+    }
+}
+
 }  // namespace

@@ -64,8 +64,8 @@ std::vector<Frame> readFrameList(const fs::path& plist) {
     return frames;
 }
 
-void label(cairo_t* cr, const std::string& text, double x, double y, double size, double maxW) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+void label(cairo_t* cr, const std::string& text, double x, double y, double size, double maxW, bool mono = false) {
+    cairo_select_font_face(cr, mono ? "DejaVu Sans Mono" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
         const double d = audio ? soundSeconds(s, name.rfind("BGM_", 0) == 0) : -1;
         char text[128];
         std::snprintf(text, sizeof text, "%-28s %6.2f s", name.c_str(), d);
-        label(cr, text, kGap + column * 600.0, at.y, 18, 590);
+        label(cr, text, kGap + column * 600.0, at.y, 18, 590, true);
         if (++column == 4) {
             column = 0;
             at.y += 28;
