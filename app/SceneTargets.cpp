@@ -1,7 +1,7 @@
 #include "app/SceneTargets.h"
 
-#include "app/PlaceholderScene.h"
 #include "app/SplashScene.h"
+#include "modes/GameBoards.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
 
@@ -15,14 +15,6 @@ engine::Scene* createDifficultyTitle() { return TitleLayer::create(); }
 
 engine::Scene* createFossilTitle() { return TitleLayer::createFossilTitle(); }
 
-engine::Scene* createGameScene(GameMode mode) {
-    switch (mode) {
-        case GameMode::Endless: return PlaceholderScene::create("GameScene");
-        case GameMode::Puzzle: return PlaceholderScene::create("PuzzleGameScene");
-        case GameMode::TimeTrial: return PlaceholderScene::create("TimeTrialGameScene");
-        case GameMode::Fossil: return PlaceholderScene::create("FossilGameScene");
-    }
-    return nullptr;
-}
+engine::Scene* createGameScene(GameMode mode) { return GameBoards::createGameScene(mode); }
 
 }  // namespace SceneTargets

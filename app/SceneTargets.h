@@ -1,6 +1,6 @@
 #pragma once
-// The factories of the screens the scene flow leads to. Screens that are not built yet stand as named
-// placeholder scenes, so the flow can be followed end to end; each is replaced by its real screen's factory.
+// The factories of the screens the scene flow leads to, kept apart from the flow table so that the table
+// reads as the flow alone.
 
 #include "app/GameTypes.h"
 

@@ -57,6 +57,7 @@ SelectGameMode* SelectGameMode::create() {
 
 bool SelectGameMode::init() {
     if (!engine::Scene::init()) return false;
+    setName("SelectGameMode");
     const engine::Size visible = visibleSize();
 
     engine::Sprite* background = frameSprite("title_bg_new.png");

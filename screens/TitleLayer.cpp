@@ -81,6 +81,7 @@ bool TitleLayer::initFossilTitle() {
 bool TitleLayer::initCommon(const char* modeHeadingText, const ButtonText* buttons, int count, float spacingFactor,
                             engine::Vec2 menuPosition) {
     if (!engine::Scene::init()) return false;
+    setName(fossil_ ? "FossilTitle" : "TitleLayer");
     const engine::Size visible = visibleSize();
 
     engine::Sprite* background = frameSprite("title_bg_new.png");

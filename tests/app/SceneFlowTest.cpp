@@ -78,7 +78,6 @@ TEST_F(SceneFlowTest, EveryChangeLeadsToItsScreenWithItsFade) {
         ASSERT_NE(runningScene(), nullptr);
         EXPECT_EQ(runningScene()->getName(), c.screen);
         EXPECT_NEAR(fade, c.fade * 60.f, 1.5f);
-        EXPECT_EQ(log_.countExact(std::string("placeholder: ") + c.screen), 1u);
     }
 }
 

@@ -77,7 +77,6 @@ TEST_F(SplashSceneTest, ChangesSceneOnce1Point9SecondsAfterTheLastSheetWhateverT
         EXPECT_TRUE(onModeSelection());
         frames(300);
         EXPECT_TRUE(onModeSelection());
-        EXPECT_EQ(log_.countExact("placeholder: SelectGameMode"), 1u);
     } while (std::next_permutation(order.begin(), order.end()));
 }
 

@@ -78,9 +78,10 @@ TEST_F(GameScenes, PausingFreezesTheBoardAndTheResumeEventThawsIt) {
     stepFrames(20);
     EXPECT_NEAR(overlay->getScale(), 1.5f, 1e-3f);
     overlay->resumeTouched(nullptr);
-    EXPECT_EQ(game->getChildByTag(10), nullptr);
     EXPECT_FALSE(board->isPaused());
     EXPECT_FALSE(board->getActiveBall()->isPaused());
+    stepFrames(16);  // the overlay shrinks away in 0.25 s
+    EXPECT_EQ(game->getChildByTag(10), nullptr);
 }
 
 TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {

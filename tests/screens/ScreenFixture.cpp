@@ -135,7 +135,6 @@ engine::Scene* ScreenTest::running() const {
 std::string ScreenTest::runningClass() const {
     engine::Scene* scene = running();
     if (scene == nullptr) return "none";
-    if (std::string(scene->getClassName()) == "PlaceholderScene") return scene->getName();
     return scene->getClassName();
 }
 
