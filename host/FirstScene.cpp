@@ -1,18 +1,21 @@
 #include "host/FirstScene.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "host/DemoScene.h"
+#include "host/DesktopHost.h"
 #include "host/Runtime.h"
+#include "modes/GameBoards.h"
 
 namespace host {
 
 namespace {
+
 constexpr float kDesignWidth = 375.f, kDesignHeight = 667.f;
 constexpr float kPictureScale = 2.f;  // pictures are drawn at twice the design resolution
-}  // namespace
 
-bool startFirstScene(Runtime& runtime) {
+StartResult startDemo(Runtime& runtime) {
     engine::Director* director = engine::Director::getInstance();
     director->setContentScaleFactor(kPictureScale);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedWidth);
@@ -20,10 +23,30 @@ bool startFirstScene(Runtime& runtime) {
     engine::Scene* scene = createDemoScene();
     if (!scene) {
         engine::log("main", "the demo scene could not be built");
-        return false;
+        return StartResult::CannotStart;
     }
     director->runWithScene(scene);
-    return true;
+    return StartResult::Started;
+}
+
+}  // namespace
+
+StartResult startFirstScene(Runtime& runtime) {
+    const Options& options = runtime.options();
+    if (options.demo) return startDemo(runtime);
+
+    const StartOptions& start = options.start;
+    if (start.target == StartOptions::Target::Game && !GameBoards::isBuilt(start.mode)) {
+        engine::log("main", "the board of mode %d is not built yet", static_cast<int>(start.mode));
+        return StartResult::BoardMissing;
+    }
+    DesktopHostOptions desktop = options.desktop;
+    if (desktop.dataDir.empty()) desktop.dataDir = engine::FileUtils::getInstance()->getWritablePath();
+    if (!DesktopHost::startGame(runtime.hostRegistry(), desktop, start)) {
+        engine::log("main", "the game's first scene could not be built");
+        return StartResult::CannotStart;
+    }
+    return StartResult::Started;
 }
 
 }  // namespace host

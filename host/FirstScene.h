@@ -1,13 +1,18 @@
 #pragma once
-// The one place where the desktop program hands over to what it shows: the game's start-up once the game
-// library provides it, the engine demo until then. Options the game adds (which scene to start in, a mode)
-// arrive through Options.
+// The one place where the desktop program hands over to what it shows: the game's start-up (from the splash,
+// or further in with --start), or the engine demo with --demo.
 
 namespace host {
 
 class Runtime;
 
-// Sets the design resolution and runs the first scene. False when nothing could be started.
-bool startFirstScene(Runtime& runtime);
+enum class StartResult {
+    Started,
+    CannotStart,   // nothing could be built
+    BoardMissing,  // --start game for a mode whose board is not built yet
+};
+
+// Sets up the view and runs the first scene.
+StartResult startFirstScene(Runtime& runtime);
 
 }  // namespace host

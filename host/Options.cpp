@@ -64,6 +64,8 @@ const std::vector<OptionSpec>& optionTable() {
          [](Options& o, const std::string& v) { o.scriptFile = v; return !v.empty(); }},
         {"--log-calls", "FILE", "writes every host, audio, URL and log call as a JSON line ('-': standard output)",
          [](Options& o, const std::string& v) { o.logCallsFile = v; return !v.empty(); }},
+        {"--demo", nullptr, "runs the engine demo instead of the game",
+         [](Options& o, const std::string&) { return o.demo = true; }},
         {"--help", nullptr, "prints this text",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -89,6 +91,27 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);  // --screen=750x1334
             name = name.substr(0, eq);
             inlineValue = true;
+        }
+        if (StartOptions::isStartOption(name) || DesktopHostOptions::isDesktopHostOption(name)) {
+            const bool needsValue = StartOptions::isStartOption(name) || DesktopHostOptions::takesValue(name);
+            if (needsValue && !inlineValue) {
+                if (i + 1 >= args.size()) {
+                    result.error = name + " needs a value";
+                    return result;
+                }
+                value = args[++i];
+            } else if (!needsValue && inlineValue) {
+                result.error = name + " takes no value";
+                return result;
+            }
+            std::string error;
+            const bool taken = StartOptions::isStartOption(name) ? result.options.start.parse(name, value, error)
+                                                                  : result.options.desktop.parse(name, value, error);
+            if (!taken) {
+                result.error = error.empty() ? "bad value '" + value + "' for " + name : error;
+                return result;
+            }
+            continue;
         }
         const OptionSpec* spec = findOption(name);
         if (!spec) {
@@ -120,6 +143,9 @@ std::string usageText() {
         if (left.size() < 22) left.resize(22, ' ');
         text += left + " " + spec.help + "\n";
     }
+    text += "\nWhere the game starts and what the desktop host reports:\n";
+    text += StartOptions::usage();
+    text += DesktopHostOptions::usage();
     text +=
         "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"

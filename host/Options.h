@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/StartOptions.h"
+#include "host/DesktopHost.h"
+
 namespace host {
 
 struct Options {
@@ -19,6 +22,9 @@ struct Options {
     std::string scriptFile;  // "-": standard input
     std::string logCallsFile;  // "-": standard output
     bool help = false;
+    bool demo = false;  // the engine demo instead of the game
+    StartOptions start;           // where the game starts (--start, --mode, --difficulty, --level)
+    DesktopHostOptions desktop;   // what the desktop host reports (--fake-ads, --banner-height)
 
     int frameWidth() const { return screenWidth > 0 ? screenWidth : (headless ? 750 : 450); }
     int frameHeight() const { return screenHeight > 0 ? screenHeight : (headless ? 1334 : 800); }

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SdlMixerAudio.h"
+#include "engine/TextureCache.h"
 
 namespace host {
 
@@ -120,6 +121,9 @@ void Runtime::runFrame() {
     engine::Director* director = engine::Director::getInstance();
     if (!window_->pumpEvents()) return;
     const double dt = window_->isOffscreen() ? 0.0 : pacer_.waitForNextFrame();
+    // Headless runs are replayable: a picture asked for in one frame is always delivered in the next,
+    // however long its decoding takes on this machine.
+    if (options_.headless) engine::TextureCache::getInstance()->waitForQueue();
     // In the background the director draws nothing: the last frame stays as it was.
     const bool drawing = director->isAnimating();
     if (drawing) window_->beginFrame();

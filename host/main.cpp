@@ -1,7 +1,7 @@
 // The desktop program: the game in a window with sound, or headless under a script.
 //
 // Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
-// headless), 1 when it could not start, 2 for a bad command line or a script error.
+// headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet.
 
 #include <cstdio>
 #include <string>
@@ -43,7 +43,14 @@ int main(int argc, char** argv) {
     host::Runtime runtime(parsed.options);
     if (!runtime.setUp()) return kExitCannotStart;
     engine::log("main", "pellomar starting");
-    if (!host::startFirstScene(runtime)) return kExitCannotStart;
+    switch (host::startFirstScene(runtime)) {
+        case host::StartResult::Started: break;
+        case host::StartResult::CannotStart: return kExitCannotStart;
+        case host::StartResult::BoardMissing:
+            std::fprintf(stderr, "pellomar: that mode's board is not built yet\n");
+            engine::Director::reset();
+            return kExitUsage;
+    }
 
     int status = kExitOk;
     if (scripted) {

@@ -23,7 +23,7 @@ protected:
     // Runs `script` headless with the demo's assets and a data folder of its own; extra options after.
     ProgramResult runScript(const std::string& script, std::vector<std::string> extra = {}) {
         scratch.write("script.txt", script);
-        std::vector<std::string> args = {"--headless", "--assets", assets, "--data", scratch.file("data"),
+        std::vector<std::string> args = {"--headless", "--demo", "--assets", assets, "--data", scratch.file("data"),
                                          "--script", "script.txt"};
         args.insert(args.end(), extra.begin(), extra.end());
         return runPellomar(args, scratch.path());
@@ -121,7 +121,7 @@ TEST_F(HostProgramTest, WindowedRunDrawsTheSamePicture) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     scratch.write("script.txt", "frames 3\nscreenshot shot.png\nquit\n");
-    const ProgramResult run = runPellomar({"--assets", assets, "--data", scratch.file("data"), "--script", "script.txt"},
+    const ProgramResult run = runPellomar({"--demo", "--assets", assets, "--data", scratch.file("data"), "--script", "script.txt"},
                                           scratch.path());
     ASSERT_EQ(run.status, 0) << run.err;
     expectDemoPicture(loadPng(scratch.file("shot.png")), 450, 800);
