@@ -18,57 +18,6 @@
 #include "services/ServiceConfig.h"
 #include "support/BoardFixture.h"
 
-std::vector<BallSprite*> TestGameLayer::loadPicture(int topRow, const std::vector<std::string>& picture) {
-    for (BoardEgg* egg : std::vector<BoardEgg*>(core_.list().eggs())) {
-        core_.list().remove(egg);
-        static_cast<BallSprite*>(egg)->removeFromParent();
-    }
-    std::vector<BallSprite*> eggs;
-    int row = topRow;
-    for (const std::string& line : picture) {
-        int column = 0;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == ' ' || c == '!') continue;
-            if (c != '.') {
-                const float addition = row % 2 == 0 ? core_.geometry().halfShift() : 0.f;
-                BallSprite* egg = addWallEgg(BoardFixture::kindOfLetter(c), cellCentre(column, row), addition, 30 - row);
-                if (egg != nullptr) {
-                    if (i + 1 < line.size() && line[i + 1] == '!') egg->setIsShaking(true);
-                    eggs.push_back(egg);
-                }
-            }
-            ++column;
-        }
-        --row;
-    }
-    core_.snapAllBallsToGrid();
-    return eggs;
-}
-
-engine::Vec2 TestGameLayer::cellCentre(int column, int row) const {
-    const GridGeometry& g = core_.geometry();
-    const float addition = row % 2 == 0 ? g.halfShift() : 0.f;
-    return {g.columnX(column, addition), static_cast<float>(row) * g.rowPitch};
-}
-
-BallSprite* TestGameLayer::landActiveAt(BallColor kind, int column, int row) {
-    BallSprite* egg = activeBall_;
-    egg->setNewType(kind);
-    egg->setPosition(cellCentre(column, row));
-    egg->setAddition(row % 2 == 0 ? core_.geometry().halfShift() : 0.f);
-    egg->setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
-    snapActiveBall();
-    return egg;
-}
-
-void TestGameLayer::shiftWall(float dy) {
-    for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, dy));
-    core_.snapAllBallsToGrid();
-}
-
-float TestGameLayer::ropeTop() const { return rope_->getBoundingBox().getMaxY(); }
-
 bool TestGameLayer::touchesPaused() const {
     return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(const_cast<TestGameLayer*>(this));
 }

@@ -9,22 +9,14 @@
 #include "engine/HostRegistry.h"
 #include "engine/RecordingAudio.h"
 #include "modes/GameLayer.h"
+#include "modes/support/PictureBoard.h"
 #include "support/HeadlessTestBase.h"
 
 // The endless board with its protected parts open to the tests.
-class TestGameLayer : public GameLayer {
+class TestGameLayer : public PictureBoard<GameLayer> {
 public:
     TestGameLayer() = default;
     static TestGameLayer* create() { return engine::createRef<TestGameLayer>(); }
-    // Replaces the wall by a picture of rows (letters as in BoardFixture), top line at `topRow`, the wall
-    // at its spawn height (row r at y = r × p). Returns the eggs in list order.
-    std::vector<BallSprite*> loadPicture(int topRow, const std::vector<std::string>& picture);
-    engine::Vec2 cellCentre(int column, int row) const;
-    // The egg in the slingshot becomes `kind` and lands in that cell (as if it had flown there).
-    BallSprite* landActiveAt(BallColor kind, int column, int row);
-    // Moves every wall egg by `dy` and re-indexes them.
-    void shiftWall(float dy);
-    float ropeTop() const;
     using GameLayer::shownScore;
     int shown() const { return shownScore(); }
     engine::Sprite* dinosaur() const { return dinosaur_; }
