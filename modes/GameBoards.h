@@ -8,7 +8,7 @@ class Scene;
 }
 
 namespace GameBoards {
-// The endless board is built; the other three scenes stand without their boards for now.
+// The endless and time-trial boards are built; the puzzle and fossil scenes stand without their boards for now.
 bool isBuilt(GameMode mode);
 // createSceneWithoutTitle of the mode's scene; null when it cannot be built.
 engine::Scene* createGameScene(GameMode mode);

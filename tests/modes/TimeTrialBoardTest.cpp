@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
+#include "modes/GameBoards.h"
 #include "modes/TimeTrialGameScene.h"
 #include "modes/support/TimeTrialFixture.h"
 #include "screens/EndingLayer.h"
@@ -420,6 +421,20 @@ TEST_F(TimeTrialBoard, TheResultsShowTheTimeAndKeepTheFasterBest) {
                                                                  "\nBabies Hatched: 0 \n" + g.best});
         EXPECT_EQ(GameManager::getInstance()->getBestScoreForMode(GameMode::TimeTrial, EndlessMode::Normal), g.stored);
     }
+}
+
+TEST_F(TimeTrialBoard, TheSceneFlowStartsTheRealBoard) {
+    EXPECT_TRUE(GameBoards::isBuilt(GameMode::TimeTrial));
+    GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Hard);
+    auto* game = dynamic_cast<TimeTrialGameScene*>(GameBoards::createGameScene(GameMode::TimeTrial));
+    ASSERT_NE(game, nullptr);
+    TimeTrialGameLayer* board = game->getGameLayer();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->rowsToGo(), 14);
+    director()->replaceScene(game);
+    stepFrames(2);
+    EXPECT_TRUE(board->isScheduledUpdate());
+    EXPECT_GT(board->getElapsedTime(), 0.f);
 }
 
 }  // namespace
