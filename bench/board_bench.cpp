@@ -13,49 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchEngine.h"
 #include "app/GameManager.h"
-#include "app/SplashScene.h"
 #include "board/BallSprite.h"
 #include "board/BoardCore.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "modes/GameLayer.h"
 #include "modes/GameScene.h"
 
 namespace {
 
-// --- Headless engine with the game's own sheets ---------------------------------------------------------
-
-std::string assetRoot() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/bench/")) + "/assets";
-}
-
-void startEngine() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    engine::setLogToStderr(false);
-    engine::AudioEngine::setBackend(std::make_unique<engine::RecordingAudio>());
-    engine::FileUtils::getInstance()->setAssetRoot(assetRoot());
-    engine::FileUtils::getInstance()->setSearchPaths(SplashScene::searchPaths());
-    engine::Director* d = engine::Director::getInstance();
-    d->setFrameSize(750, 1334);
-    d->setDesignResolutionSize(375, 667, engine::ResolutionPolicy::FixedWidth);
-    d->setContentScaleFactor(2.f);
-    for (const std::string& sheet : SplashScene::sheetTextures()) {
-        engine::TextureCache::getInstance()->addImage(sheet);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(SplashScene::frameListOf(sheet));
-    }
-    d->runWithScene(engine::Scene::create());
-    d->mainLoop();
-}
+using bench::startEngine;
 
 // The endless board with its wall replaced for the figures.
 class BenchBoard : public GameLayer {
