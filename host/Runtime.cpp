@@ -79,6 +79,15 @@ bool Runtime::setUp() {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
     }
 
+    // Headless frames are exactly 1/60 s however fast they run, so the calendar follows them: it starts at
+    // the launch time and moves one second every 60 frames (a game's length reads as it was played).
+    if (options_.headless) {
+        const std::time_t launched = std::time(nullptr);
+        engine::Clock::setFake([launched, frameNumber] {
+            return launched + static_cast<std::time_t>(frameNumber() / 60);
+        });
+    }
+
     director->setFixedStep(options_.headless || window_->isOffscreen());
     director->setAnimationInterval(1.0 / 60.0);
     director->onEnterBackground = [director] { director->stopAnimation(); };
