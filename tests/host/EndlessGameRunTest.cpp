@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -174,8 +176,22 @@ TEST_F(EndlessGameRun, TheRopeCountdownEndsTheGameAndTheScoreGoesToTheLeaderboar
     const Json& scene = end["scene"];
     ASSERT_NE(childWithTag(scene, 5), nullptr);
     EXPECT_EQ((*childWithTag(scene, 5))["text"].text, std::to_string(submitted));
-    ASSERT_NE(childWithTag(scene, 9), nullptr);
-    EXPECT_EQ((*childWithTag(scene, 9))["class"].text, "EndingLayer");
+    const Json* results = childWithTag(scene, 9);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ((*results)["class"].text, "EndingLayer");
+    // Its statistics: the game lasted as many seconds as frames were played (60 a second, headless), the
+    // best combo is the last one announced, and the score is the one submitted.
+    std::string statistics;
+    std::function<void(const Json&)> find = [&](const Json& node) {
+        if (node["text"].text.rfind("Game Time:", 0) == 0) statistics = node["text"].text;
+        for (const Json& child : node["children"].items) find(child);
+    };
+    find(*results);
+    const int seconds = submission->frame / 60;
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "Game Time: %02d:%02d\nBest combo: Triassic\nBabies Hatched: 0 \n"
+                  "Whirly Whacked: 0\nScore: %d\nBest: %d", seconds / 60, seconds % 60, submitted, submitted);
+    EXPECT_EQ(statistics, expected);
 
     // From the end on nothing is shot or lands; the foot stamps 0.5 s later and the wall's eggs are gone.
     for (const Call& call : all) {
