@@ -211,10 +211,17 @@ std::shared_ptr<const SoftwareRenderer::Picture> SoftwareRenderer::pictureFor(co
     uint64_t& revision = gray ? entry.grayRevision : entry.plainRevision;
     if (slot && revision == pixels->revision) return slot;
 
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(pixels->surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        log("renderer", "cannot read a %dx%d picture: %s", pixels->surface->w, pixels->surface->h, SDL_GetError());
-        return nullptr;
+    // Pictures are kept in RGBA already; only another format is converted first (a whole extra copy of a
+    // sheet otherwise, for as long as it is read).
+    SDL_Surface* rgba = pixels->surface;
+    SDL_Surface* converted = nullptr;
+    if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted = SDL_ConvertSurfaceFormat(pixels->surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!converted) {
+            log("renderer", "cannot read a %dx%d picture: %s", pixels->surface->w, pixels->surface->h, SDL_GetError());
+            return nullptr;
+        }
+        rgba = converted;
     }
     auto picture = std::make_shared<Picture>();
     picture->width = rgba->w;
@@ -235,7 +242,7 @@ std::shared_ptr<const SoftwareRenderer::Picture> SoftwareRenderer::pictureFor(co
         }
     }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (converted != nullptr) SDL_FreeSurface(converted);
     slot = std::move(picture);
     revision = pixels->revision;
     return slot;
