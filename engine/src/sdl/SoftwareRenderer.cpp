@@ -68,6 +68,7 @@ struct SoftwareRenderer::Command {
     uint32_t colour = 0;  // Clear and Solid: premultiplied
     Tint tint;
     std::shared_ptr<const Picture> picture;
+    std::shared_ptr<const TexturePixels> pixels;  // holds a picture read in place until it is drawn
     // Texel coordinates at a pixel centre: u = u0 + dudx·x + dudy·y (same for v), clamped to the region.
     float u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
     float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
@@ -197,6 +198,7 @@ void SoftwareRenderer::drawTexturedQuad(const Texture2D* texture, const Rect& re
     command.uMax = std::min(static_cast<float>(picture->width), region.getMinX() + regionW) - 0.001f;
     command.vMax = std::min(static_cast<float>(picture->height), region.getMinY() + regionH) - 0.001f;
     if (command.uMax < command.uMin || command.vMax < command.vMin) return;
+    if (picture->bytes != nullptr) command.pixels = texture->getPixels();
     command.picture = std::move(picture);
     record(std::move(command), corners);
 }
@@ -211,9 +213,19 @@ std::shared_ptr<const SoftwareRenderer::Picture> SoftwareRenderer::pictureFor(co
     uint64_t& revision = gray ? entry.grayRevision : entry.plainRevision;
     if (slot && revision == pixels->revision) return slot;
 
-    // Pictures are kept in RGBA already; only another format is converted first (a whole extra copy of a
-    // sheet otherwise, for as long as it is read).
+    auto picture = std::make_shared<Picture>();
     SDL_Surface* rgba = pixels->surface;
+    // A plain RGBA picture is read where it lies: texels written later (a glyph page filling up) lie outside
+    // every region drawn before them.
+    if (!gray && rgba->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(rgba)) {
+        picture->width = rgba->w;
+        picture->height = rgba->h;
+        picture->bytes = static_cast<const uint8_t*>(rgba->pixels);
+        picture->pitch = rgba->pitch;
+        slot = std::move(picture);
+        revision = pixels->revision;
+        return slot;
+    }
     SDL_Surface* converted = nullptr;
     if (rgba->format->format != SDL_PIXELFORMAT_RGBA32) {
         converted = SDL_ConvertSurfaceFormat(pixels->surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -223,7 +235,6 @@ std::shared_ptr<const SoftwareRenderer::Picture> SoftwareRenderer::pictureFor(co
         }
         rgba = converted;
     }
-    auto picture = std::make_shared<Picture>();
     picture->width = rgba->w;
     picture->height = rgba->h;
     picture->texels.resize(static_cast<size_t>(rgba->w) * rgba->h);
@@ -302,6 +313,8 @@ void SoftwareRenderer::texturedSpan(const Command& c, uint32_t* out, int x0, int
     const Picture& picture = *c.picture;
     const uint32_t* texels = picture.texels.data();
     const int stride = picture.width;
+    const uint8_t* bytes = picture.bytes;
+    const int pitch = picture.pitch;
     int32_t fu = static_cast<int32_t>(u * kOne), fv = static_cast<int32_t>(v * kOne);
     const int32_t du = static_cast<int32_t>(c.dudx * kOne), dv = static_cast<int32_t>(c.dvdx * kOne);
     const int32_t uLow = static_cast<int32_t>(c.uMin * kOne), uHigh = static_cast<int32_t>(c.uMax * kOne);
@@ -309,8 +322,16 @@ void SoftwareRenderer::texturedSpan(const Command& c, uint32_t* out, int x0, int
     for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
         const int tx = std::clamp(fu, uLow, uHigh) >> 16;
         const int ty = std::clamp(fv, vLow, vHigh) >> 16;
-        uint32_t texel = texels[ty * stride + tx];
-        if (texel < 0x01000000u) continue;  // transparent
+        uint32_t texel;
+        if (bytes != nullptr) {
+            const uint8_t* p = bytes + ty * pitch + 4 * tx;  // R, G, B, A in memory order
+            if (p[3] == 0) continue;  // transparent
+            texel = p[3] == 255 ? 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]
+                                : premultiplied(p[0], p[1], p[2], p[3]);
+        } else {
+            texel = texels[ty * stride + tx];
+            if (texel < 0x01000000u) continue;  // transparent
+        }
         if constexpr (Tinted) texel = c.tint.apply(texel);
         out[x] = (texel >= 0xFF000000u) ? texel : over(texel, out[x]);
     }

@@ -51,10 +51,14 @@ public:
     int threadCount() const { return static_cast<int>(workers_.size()) + 1; }
     size_t cachedTextureCount() const override { return pictures_.size(); }
 
-    // A picture converted for drawing: premultiplied 0xAARRGGBB texels.
+    // A picture for drawing: either premultiplied 0xAARRGGBB texels of its own (gray pictures, other
+    // formats), or the texture's own RGBA bytes, premultiplied as they are read (no second copy of a sheet;
+    // the commands that read them hold the texture's pixels).
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint32_t> texels;
+        const uint8_t* bytes = nullptr;
+        int pitch = 0;
     };
 
 private:
