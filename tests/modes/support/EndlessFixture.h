@@ -25,6 +25,7 @@ public:
     // Moves every wall egg by `dy` and re-indexes them.
     void shiftWall(float dy);
     float ropeTop() const;
+    using GameLayer::launchVisitor;
     using GameLayer::shownScore;
     int shown() const { return shownScore(); }
     engine::Sprite* dinosaur() const { return dinosaur_; }
