@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/GameManager.h"
+#include "modes/GameBoards.h"
 #include "host/JsonReader.h"
 #include "host/ProgramRun.h"
 
@@ -298,6 +299,38 @@ TEST_F(EndlessGameRun, PicturesOfTheStartABreakAndTheEnd) {
     EXPECT_GT(changedShare(start, broken), 0.01);
     EXPECT_LT(changedShare(start, broken), 0.5);
     EXPECT_GT(changedShare(start, end), 0.5);
+}
+
+TEST(StartingAGame, EachModeStartsItsSceneOrSaysItsBoardIsNotBuilt) {
+    const std::pair<GameMode, const char*> modes[] = {{GameMode::Endless, "GameScene"},
+                                                      {GameMode::Puzzle, "PuzzleGameScene"},
+                                                      {GameMode::TimeTrial, "TimeTrialGameScene"},
+                                                      {GameMode::Fossil, "FossilGameScene"}};
+    for (const auto& [mode, scene] : modes) {
+        ScratchDir scratch;
+        scratch.write("script.txt", "frames 3\ndump scene.json\n");
+        const ProgramResult run = runPellomar(
+            {"--headless", "--start", "game", "--mode", std::to_string(toInt(mode)), "--difficulty", "1", "--level", "2",
+             "--assets", std::string(PELLOMAR_SOURCE_DIR) + "/assets", "--data", scratch.file("data"), "--script",
+             "script.txt"},
+            scratch.path());
+        if (!GameBoards::isBuilt(mode)) {
+            EXPECT_EQ(run.status, 2) << scene;
+            EXPECT_NE(run.err.find("not built yet"), std::string::npos) << scene << ": " << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << scene << ": " << run.err;
+        Json dump;
+        std::string error;
+        ASSERT_TRUE(parseJson(scratch.read("scene.json"), dump, error)) << error;
+        EXPECT_EQ(dump["scene"]["class"].text, scene);
+        if (mode == GameMode::Endless) {
+            // The game state holds the difficulty asked for: the caption names it.
+            for (const Json& child : dump["scene"]["children"].items) {
+                if (child["tag"].number == 6) EXPECT_EQ(child["text"].text, "Endless\nNormal");
+            }
+        }
+    }
 }
 
 }  // namespace
