@@ -327,7 +327,9 @@ TEST(StartingAGame, EachModeStartsItsSceneOrSaysItsBoardIsNotBuilt) {
         if (mode == GameMode::Endless) {
             // The game state holds the difficulty asked for: the caption names it.
             for (const Json& child : dump["scene"]["children"].items) {
-                if (child["tag"].number == 6) EXPECT_EQ(child["text"].text, "Endless\nNormal");
+                if (child["tag"].number == 6) {
+                    EXPECT_EQ(child["text"].text, "Endless\nNormal");
+                }
             }
         }
     }
