@@ -201,8 +201,7 @@ TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
 TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
-    // One file per backend: the two cases may run at once.
-    const std::string path = ::testing::TempDir() + "/renderer-shot-" + backendName(GetParam()) + ".png";
+    const std::string path = ::testing::TempDir() + "/renderer-shot.png";
     ASSERT_TRUE(frame.renderer().savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
