@@ -120,10 +120,13 @@ std::vector<PictureSpec> plainPictures() {
         {"res/splash.png", 750, 1334, paintSplash},
         {"res/logo.png", 540, 320, paintLogo},
         {"images/finger.png", 120, 140, paintFinger},
-        {"images/rateUs.png", 620, 820, paintRatePanel},
-        {"images/rateUs_yes.png", 320, 120,
+        // The popup puts its buttons at a quarter of the screen's height, 167 pt (16:9) to 203 pt (tall phones)
+        // under its middle: the panel reaches 250 pt down, and its lower part is left plain for them.
+        {"images/rateUs.png", 620, 1000, paintRatePanel},
+        // Side by side at 0.75 and 0.6 with 50 pt between, the rate button pulsing to 1.1, both stay on the panel.
+        {"images/rateUs_yes.png", 280, 100,
          [](cairo_t* cr, int w, int h) { paintRateButton(cr, w, h, "RATE NOW", hex(0x4ac83a)); }},
-        {"images/rateUs_no.png", 320, 120,
+        {"images/rateUs_no.png", 280, 100,
          [](cairo_t* cr, int w, int h) { paintRateButton(cr, w, h, "LATER", hex(0xe8523a)); }},
     };
 }
