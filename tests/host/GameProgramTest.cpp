@@ -174,7 +174,8 @@ TEST_F(GameProgramTest, StartOptionsOpenEachScreenDirectly) {
     }
     // The fossil form: strategic, panic and the gallery.
     ASSERT_EQ(run("frames 2\ndump scene.json\n", {"--start", "title", "--mode", "3"}).status, 0);
-    const Json* menu = byTags(readJson("scene.json"), {3});
+    const Json fossil = readJson("scene.json");
+    const Json* menu = byTags(fossil, {3});
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ((*menu)["children"].items.size(), 3u);
     EXPECT_EQ(firstText((*menu)["children"][2]), "GALLERY");
@@ -212,7 +213,8 @@ TEST_F(GameProgramTest, TheWholeFlowByTapsFromTheSplashToAGameAndBack) {
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(readJson(std::to_string(i + 1) + ".json")["scene"]["class"].text, classes[i]) << i + 1;
     }
-    EXPECT_NE(byTags(readJson("3.json"), {9}), nullptr) << "the results over the lost game";
+    const Json lost = readJson("3.json");
+    EXPECT_NE(byTags(lost, {9}), nullptr) << "the results over the lost game";
     EXPECT_EQ(sceneChanges(), (std::vector<std::string>{
                                   "scene: SplashScene -> SelectGameMode (fade 0.3 s)",
                                   "scene: SelectGameMode -> TitleLayer (fade 0.5 s)",
