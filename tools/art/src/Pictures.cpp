@@ -20,9 +20,11 @@ void paintSplash(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     const auto& balls = ballNamesInKindOrder();
     for (int i = 0; i < 7; ++i) paintEgg(cr, balls[i], 120 + i * 86.0, h - 84.0 - (i % 2) * 16, 60, 64);
+    // Tall phones scale the picture up to their height and lose about 67 px on each side: the mascot keeps
+    // inside that, left of the greeting, standing on the ground.
     cairo_save(cr);
-    cairo_translate(cr, 10, h - 330.0);
-    paintMascot(cr, 200, 200, true);
+    cairo_translate(cr, 70, h - 280.0);
+    paintMascot(cr, 150, 150, true);
     cairo_restore(cr);
 }
 
