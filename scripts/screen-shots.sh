@@ -48,7 +48,7 @@ lose() {
 }
 
 for size in 750x1334 1080x2340; do
-    printf 'frames 20\nscreenshot OUT.png\n' | shot 01_splash_loading -
+    printf 'frames 8\nscreenshot OUT.png\n' | shot 01_splash_logo_fading_in -
     printf 'frames 100\nscreenshot OUT.png\n' | shot 02_splash_logo -
     printf 'frames 80\nscreenshot OUT.png\n' | shot 03_select - --start select
     printf 'frames 80\ntap-node 3/#0\nframes 30\nscreenshot OUT.png\n' | shot 04_select_settings - --start select
