@@ -55,7 +55,8 @@ TEST_F(GameStartProgramTest, SplashPreloadsThenFadesToTheModeSelectionScreen) {
 
     // The native entry point names itself on the "main" log.
     const std::vector<const Json*> main = logLines(lines, "main");
-    EXPECT_TRUE(std::any_of(main.begin(), main.end(), [](const Json* l) { return (*l)["text"].text == "pellomar_app_init"; }));
+    EXPECT_TRUE(std::any_of(main.begin(), main.end(),
+                            [](const Json* l) { return (*l)["text"].text == "pellomar_app_init"; }));
 
     // The four common effects in their order, then the title music, before the first frame is over.
     std::vector<std::string> preloads;
@@ -90,6 +91,15 @@ TEST_F(GameStartProgramTest, SplashPreloadsThenFadesToTheModeSelectionScreen) {
     ASSERT_EQ(flow.size(), 1u);
     EXPECT_EQ((*flow[0])["text"].text, "scene: SplashScene -> SelectGameMode (fade 0.3 s)");
     EXPECT_EQ((*flow[0])["frame"].number, sheetsInFrame + kWaitFrames);
+
+    // The mode selection screen's analytics go through the desktop host, named with their text.
+    const auto event = std::find_if(lines.begin(), lines.end(),
+                                    [](const Json& l) { return l["host"].text == "LogFireBaseEvent"; });
+    ASSERT_NE(event, lines.end());
+    EXPECT_GE((*event)["frame"].number, (*flow[0])["frame"].number);
+    ASSERT_EQ((*event)["args"].items.size(), 1u);
+    EXPECT_EQ((*event)["args"][0].kind, Json::Kind::String);
+    EXPECT_FALSE((*event)["args"][0].text.empty());
 }
 
 TEST_F(GameStartProgramTest, NoChangeOfSceneBeforeTheWaitIsOver) {
