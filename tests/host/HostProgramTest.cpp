@@ -337,7 +337,7 @@ TEST_F(HostProgramTest, ScriptFromStandardInputAndOutputToStandardOutput) {
 TEST_F(HostProgramTest, CommandLineMistakesExitWithStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--screen", "750"}, {"--screen", "0x100"}, {"--frames", "-3"}, {"--seed"},
-        {"--headless=yes"}, {"--script", "missing-script.txt"},
+        {"--headless=yes"}, {"--script", "missing-script.txt"}, {"--banner-height", "tall"}, {"--fake-ads=yes"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -348,7 +348,7 @@ TEST_F(HostProgramTest, CommandLineMistakesExitWithStatusTwo) {
     const ProgramResult help = runPellomar({"--help"}, scratch.path());
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--screen", "--data", "--assets", "--seed", "--frames", "--script",
-                               "--log-calls"}) {
+                               "--log-calls", "--demo", "--fake-ads", "--banner-height"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }
