@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/Ref.h"
 #include "host/Offscreen.h"
@@ -201,7 +202,9 @@ TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
 TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
-    const std::string path = ::testing::TempDir() + "/renderer-shot.png";
+    // Each backend's case runs in a process of its own, side by side with the other: a file for each.
+    const std::string path = ::testing::TempDir() + "/renderer-shot-" + backendName(GetParam()) + "-" +
+                             std::to_string(getpid()) + ".png";
     ASSERT_TRUE(frame.renderer().savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
