@@ -1,5 +1,5 @@
-// Both offscreen rasterisers (SDL_RenderGeometry on SDL's software renderer, and the engine's own): mapping,
-// texture regions, colour, grey mode, clipping, missing pictures, screenshots. Each case runs on both.
+// The offscreen frame (SDL_RenderGeometry on SDL's software renderer): mapping, texture regions, colour, grey
+// mode, clipping, missing pictures, screenshots.
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -21,9 +21,9 @@ constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 2
     kWhite{255, 255, 255};
 
 // 100 × 100 pixels showing 50 × 50 design points: two pixels a point.
-class FrameRendererTest : public ::testing::TestWithParam<Backend> {
+class FrameRendererTest : public ::testing::Test {
 protected:
-    Offscreen frame{GetParam(), 100, 100, {50, 50}};
+    Offscreen frame{100, 100, {50, 50}};
 
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
+TEST_F(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
     fill({0, 0, 10, 5}, Color4B::WHITE);
     frame.capture();
     EXPECT_EQ(frame.pixel(5, 95), kWhite);   // 2 px a point, y flipped: the bottom rows
@@ -54,7 +54,7 @@ TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
 
 // The picture (32 wide, 16 high): top-left red, top-right green, bottom-left blue, bottom-right yellow, sitting
 // at (5, 3) in a 64 × 64 texture whose other texels are magenta. Stored as it is, or turned a quarter clockwise
-// (16 wide, 32 high in the texture). (The software rasteriser samples whole texels, so the picture is not tiny.)
+// (16 wide, 32 high in the texture).
 constexpr int kPictureW = 32, kPictureH = 16, kPictureLeft = 5, kPictureTop = 3;
 
 Color4B quadrant(int x, int y) {
@@ -71,7 +71,7 @@ engine::RefPtr<engine::Texture2D> sheetWithPicture(bool rotated) {
     });
 }
 
-TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
+TEST_F(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     for (bool rotated : {false, true}) {
         SCOPED_TRACE(rotated ? "rotated" : "straight");
         frame.renderer().beginFrame();
@@ -89,7 +89,7 @@ TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     }
 }
 
-TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
+TEST_F(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     struct Case {
         Color4B color;
@@ -112,7 +112,7 @@ TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
     }
 }
 
-TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
+TEST_F(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     auto red = makeTexture(2, 2, [](int, int) { return Color4B(200, 30, 30, 255); });
     DrawState grey;
     grey.gray = true;
@@ -129,7 +129,7 @@ TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     EXPECT_TRUE(near(frame.pixelAtDesign({25, 35}), {150, 150, 150})) << frame.pixelAtDesign({25, 35});
 }
 
-TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
+TEST_F(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
     frame.renderer().pushClip({0, 0, 30, 30});
     frame.renderer().pushClip({20, 20, 30, 30});
     fillAll(Color4B::WHITE);
@@ -150,7 +150,7 @@ TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
     EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlue);
 }
 
-TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
+TEST_F(FrameRendererTest, DisjointClipsShowNothing) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     frame.renderer().pushClip({0, 0, 10, 10});
     frame.renderer().pushClip({20, 20, 10, 10});
@@ -162,7 +162,7 @@ TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
     frame.renderer().popClip();
 }
 
-TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
+TEST_F(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     engine::RefPtr<engine::Texture2D> sizeOnly(engine::Texture2D::create("missing.png", 4, 4, nullptr));
     drawPicture(sizeOnly.get(), {0, 0, 4, 4}, false, {0, 0, 20, 20});
     drawPicture(nullptr, {0, 0, 4, 4}, false, {0, 0, 20, 20});
@@ -172,7 +172,7 @@ TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     EXPECT_EQ(frame.pixelAtDesign({35, 35}), kWhite);
 }
 
-TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
+TEST_F(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     auto picture = makeTexture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20}, {{255, 255, 255, 255}, true});
@@ -187,18 +187,42 @@ TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     EXPECT_TRUE(near(frame.pixelAtDesign({35, 10}), {150, 150, 150})) << frame.pixelAtDesign({35, 10});
 }
 
-TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
+TEST_F(FrameRendererTest, PicturesUploadWhenTheFrameIsReadAndGoWithTheirPixels) {
     {
         auto picture = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
         drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
-        EXPECT_EQ(frame.renderer().cachedTextureCount(), 1u);
+        EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);  // a frame nobody reads costs no upload
+        frame.capture();
+        EXPECT_GT(frame.renderer().cachedTextureCount(), 0u);
         engine::AutoreleasePool::current().drain();
     }
     frame.renderer().beginFrame();
     EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);
 }
 
-TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
+TEST_F(FrameRendererTest, AFrameStartedOverDropsWhatWasNeverRead) {
+    fillAll(Color4B::WHITE);
+    frame.renderer().beginFrame(Color4B(0, 0, 255, 255));
+    fill({0, 0, 10, 10}, Color4B(255, 0, 0, 255));
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({5, 5}), kRed);
+    EXPECT_EQ(frame.pixelAtDesign({30, 30}), kBlue);
+}
+
+TEST_F(FrameRendererTest, DrawingGoesOnAfterAReadInTheSameClip) {
+    frame.renderer().pushClip({0, 0, 20, 20});
+    fill({0, 0, 10, 50}, Color4B::WHITE);
+    frame.capture();
+    fill({10, 0, 40, 50}, Color4B(255, 0, 0, 255));  // still clipped after the read
+    frame.capture();
+    frame.renderer().popClip();
+    EXPECT_EQ(frame.pixelAtDesign({5, 5}), kWhite);
+    EXPECT_EQ(frame.pixelAtDesign({15, 5}), kRed);
+    EXPECT_EQ(frame.pixelAtDesign({30, 5}), kBlack);
+    EXPECT_EQ(frame.pixelAtDesign({5, 30}), kBlack);
+}
+
+TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
     const std::string path = ::testing::TempDir() + "/renderer-shot.png";
@@ -218,9 +242,6 @@ TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, FrameRendererTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
 
 }  // namespace
 }  // namespace hosttest

@@ -23,14 +23,14 @@ Vec2 place(Vec2 p, Vec2 position, float degrees, float sx, float sy) {
     return {position.x + x * std::cos(r) + y * std::sin(r), position.y - x * std::sin(r) + y * std::cos(r)};
 }
 
-class NodeDrawingTest : public ::testing::TestWithParam<Backend> {
+class NodeDrawingTest : public ::testing::Test {
 protected:
     // 200 × 200 pixels showing 100 × 100 design points.
-    Offscreen frame{GetParam(), 200, 200, {100, 100}};
+    Offscreen frame{200, 200, {100, 100}};
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 };
 
-TEST_P(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
+TEST_F(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
     // Parent at (50, 50), turned 30°, stretched 2 × 1. Child: a 20 × 20 white square centred on the parent's
     // origin, turned 45° in the parent. In the world it is a parallelogram, not a rectangle.
     engine::RefPtr<engine::Node> parent(engine::Node::create());
@@ -71,7 +71,7 @@ TEST_P(NodeDrawingTest, RotatedParentWithUnevenScaleSkewsItsChild) {
     }
 }
 
-TEST_P(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
+TEST_F(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     root->setCascadeOpacityEnabled(true);
     root->setOpacity(128);
@@ -96,8 +96,60 @@ TEST_P(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
     EXPECT_TRUE(near(frame.pixelAtDesign({50, 20}), {0, 0, 128})) << frame.pixelAtDesign({50, 20});
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, NodeDrawingTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
+// The offscreen frame is drawn in bands, each by its own software renderer: a scene of turned, scaled, tinted,
+// grey and clipped pictures and solid quads that cross every band edge comes out pixel for pixel as one
+// renderer draws it, whatever the band count.
+TEST(OffscreenBands, DrawTheSamePixelsAsOneRenderer) {
+    auto picture = makeTexture(24, 16, [](int x, int y) {
+        return engine::Color4B(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200,
+                               static_cast<uint8_t>((x + y) % 5 == 0 ? 0 : 255));
+    });
+    auto drawScene = [&](engine::FrameRenderer& renderer) {
+        engine::RefPtr<engine::Node> root(engine::Node::create());
+        for (int i = 0; i < 30; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(picture.get());
+            sprite->setPosition(static_cast<float>(7 + (i * 23) % 90), static_cast<float>(5 + (i * 37) % 95));
+            sprite->setRotation(static_cast<float>(i * 13 % 90 == 0 ? 0 : i * 29));
+            sprite->setScale(0.6f + static_cast<float>(i % 4) * 0.35f, 1.f + static_cast<float>(i % 3) * 0.4f);
+            sprite->setColor({static_cast<uint8_t>(255 - i * 5), 255, static_cast<uint8_t>(100 + i * 5)});
+            sprite->setOpacity(static_cast<uint8_t>(i % 2 ? 255 : 170));
+            sprite->setGray(i % 7 == 3);
+            root->addChild(sprite, i % 5);
+        }
+        engine::Sprite* band = engine::Sprite::create();
+        band->setDrawsColorWhenEmpty(true);
+        band->setContentSize({80, 9});
+        band->setPosition(10, 41);
+        band->setColor({30, 200, 90});
+        band->setOpacity(120);
+        root->addChild(band, 3);
+        renderer.beginFrame(engine::Color4B(20, 20, 40, 255));
+        root->visit(renderer, engine::AffineTransform::identity());
+        renderer.pushClip({12.5f, 30.25f, 61, 37});
+        root->visit(renderer, engine::AffineTransform{1.f, 0.f, 0.f, 1.f, 3.f, -2.f});
+        renderer.popClip();
+    };
+    Offscreen reference(200, 200, {100, 100}, 1);
+    drawScene(reference.renderer());
+    reference.capture();
+    for (int bands : {2, 3, 8, 13}) {
+        SCOPED_TRACE(bands);
+        Offscreen banded(200, 200, {100, 100}, bands);
+        drawScene(banded.renderer());
+        banded.capture();
+        int differing = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (banded.pixel(x, y) != reference.pixel(x, y) && differing++ < 5) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << banded.pixel(x, y) << " vs "
+                                  << reference.pixel(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    engine::AutoreleasePool::current().drain();
+}
 
 }  // namespace
 }  // namespace hosttest
