@@ -96,6 +96,34 @@ TEST_F(NodeDrawingTest, ChildrenDrawInZOrderWithCascadedOpacity) {
     EXPECT_TRUE(near(frame.pixelAtDesign({50, 20}), {0, 0, 128})) << frame.pixelAtDesign({50, 20});
 }
 
+// The game's grey switch: a grey sprite shows the luminance of its picture, times its tint when that is a grey
+// (the pressed look); its plain neighbour and a grey sprite's children keep their colours.
+TEST_F(NodeDrawingTest, GreySpritesDrawTheLuminanceOfTheirTintedPicture) {
+    auto picture = makeTexture(4, 4, [](int, int) { return engine::Color4B(200, 30, 30, 255); });
+    engine::RefPtr<engine::Node> root(engine::Node::create());
+    auto place = [&](engine::Node* parent, float x, bool gray, engine::Color3B tint) {
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(picture.get());
+        sprite->setScale(5);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(x, 10);
+        sprite->setGray(gray);
+        sprite->setColor(tint);
+        parent->addChild(sprite);
+        return sprite;
+    };
+    engine::Sprite* grey = place(root.get(), 0, true, engine::Color3B::WHITE);
+    place(root.get(), 25, false, engine::Color3B::WHITE);
+    place(root.get(), 50, true, engine::Color3B::GRAY);
+    place(grey, 0, false, engine::Color3B::WHITE)->setPosition(0, 6);  // 30 points above its grey parent
+    root->visit(frame.renderer(), engine::AffineTransform::identity());
+    frame.capture();
+    // 0.299 R + 0.587 G + 0.114 B of (200, 30, 30), and of it × 166 / 255.
+    EXPECT_TRUE(near(frame.pixelAtDesign({10, 20}), {81, 81, 81})) << frame.pixelAtDesign({10, 20});
+    EXPECT_TRUE(near(frame.pixelAtDesign({35, 20}), {200, 30, 30})) << frame.pixelAtDesign({35, 20});
+    EXPECT_TRUE(near(frame.pixelAtDesign({60, 20}), {53, 53, 53})) << frame.pixelAtDesign({60, 20});
+    EXPECT_TRUE(near(frame.pixelAtDesign({10, 50}), {200, 30, 30})) << frame.pixelAtDesign({10, 50});
+}
+
 // The offscreen frame is drawn in bands, each by its own software renderer: a scene of turned, scaled, tinted,
 // grey and clipped pictures and solid quads that cross every band edge comes out pixel for pixel as one
 // renderer draws it, whatever the band count.
