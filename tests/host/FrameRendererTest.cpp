@@ -222,6 +222,51 @@ TEST_F(FrameRendererTest, DrawingGoesOnAfterAReadInTheSameClip) {
     EXPECT_EQ(frame.pixelAtDesign({5, 30}), kBlack);
 }
 
+// Pictures as large as the game's backgrounds and sheets, straight, partly off the frame, and turned: every
+// point of the quad shows the texel the mapping asks for. (SDL's software rasteriser overflows on large
+// triangles, so these are drawn in pieces.)
+TEST(LargePictures, ShowTheTexelsTheirMappingAsksFor) {
+    struct Case {
+        const char* what;
+        int textureW, textureH;
+        Rect region;        // texels
+        Vec2 corners[4];    // design points: bottom-left, bottom-right, top-right, top-left
+    };
+    const Case cases[] = {
+        {"a background taller than the screen", 2048, 1704, {756, 2, 750, 1700},
+         {{0, -183}, {375, -183}, {375, 667}, {0, 667}}},
+        {"a small sheet blown up to the whole frame", 512, 512, {0, 0, 512, 512},
+         {{0, 0}, {667, 0}, {667, 667}, {0, 667}}},
+        {"a whole sheet turned a sixth", 2048, 2048, {0, 0, 2048, 2048},
+         {{-150, 100}, {350, -190}, {640, 310}, {140, 600}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Offscreen frame(750, 1334, {375, 667});
+        auto sheet = makeTexture(c.textureW, c.textureH, [&](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 256 / c.textureW), static_cast<uint8_t>(y * 256 / c.textureH), 90, 255);
+        });
+        frame.renderer().drawTexturedQuad(sheet.get(), c.region, false, c.corners, {});
+        frame.capture();
+        int checked = 0;
+        for (int i = 1; i < 10; ++i) {
+            for (int j = 1; j < 10; ++j) {
+                const float s = static_cast<float>(i) / 10.f, t = static_cast<float>(j) / 10.f;
+                const Vec2 at = c.corners[0] + (c.corners[1] - c.corners[0]) * s + (c.corners[3] - c.corners[0]) * t;
+                if (at.x < 1 || at.y < 1 || at.x > 374 || at.y > 666) continue;
+                const float tx = c.region.getMinX() + s * c.region.size.width;
+                const float ty = c.region.getMinY() + (1.f - t) * c.region.size.height;
+                const Rgb expected{static_cast<int>(tx * 256 / c.textureW), static_cast<int>(ty * 256 / c.textureH), 90};
+                EXPECT_TRUE(near(frame.pixelAtDesign(at), expected, 4))
+                    << "at " << s << ", " << t << ": " << frame.pixelAtDesign(at) << " vs " << expected;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 30);
+    }
+    engine::AutoreleasePool::current().drain();
+}
+
 TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
