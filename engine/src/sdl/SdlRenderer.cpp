@@ -75,8 +75,8 @@ SdlRenderer::~SdlRenderer() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        wake_.notify_all();
     }
-    wake_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     for (Band& band : bands_) {
         for (auto& [pixels, entry] : band.textures) destroy(entry);
@@ -365,8 +365,8 @@ void SdlRenderer::runBands() {
         std::lock_guard<std::mutex> lock(mutex_);
         ++generation_;
         busy_ = workers_.size();
+        wake_.notify_all();
     }
-    wake_.notify_all();
     sendBand(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
