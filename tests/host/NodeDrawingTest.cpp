@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "host/Offscreen.h"
 
@@ -122,6 +123,52 @@ TEST_F(NodeDrawingTest, GreySpritesDrawTheLuminanceOfTheirTintedPicture) {
     EXPECT_TRUE(near(frame.pixelAtDesign({35, 20}), {200, 30, 30})) << frame.pixelAtDesign({35, 20});
     EXPECT_TRUE(near(frame.pixelAtDesign({60, 20}), {53, 53, 53})) << frame.pixelAtDesign({60, 20});
     EXPECT_TRUE(near(frame.pixelAtDesign({10, 50}), {200, 30, 30})) << frame.pixelAtDesign({10, 50});
+}
+
+// A scroll view shows its container only inside its window, also when the container is moved and the view
+// sits in a scaled parent; what is drawn after it is not clipped.
+TEST_F(NodeDrawingTest, ScrollViewsClipTheirContainerToTheirWindow) {
+    engine::RefPtr<engine::Node> root(engine::Node::create());
+    engine::Node* holder = engine::Node::create();
+    holder->setScale(2.f);
+    holder->setPosition(10, 10);
+    root->addChild(holder);
+    engine::ScrollView* view = engine::ScrollView::create();
+    view->setViewSize({20, 15});          // 40 × 30 points in the world, from (20, 20)
+    view->setInnerContainerSize({60, 15});
+    view->setPosition(5, 5);
+    holder->addChild(view);
+    auto strip = [](engine::Color3B color, float x) {
+        engine::Sprite* s = engine::Sprite::create();
+        s->setDrawsColorWhenEmpty(true);
+        s->setAnchorPoint({0, 0});
+        s->setContentSize({20, 40});      // taller than the window too
+        s->setPosition(x, -10);
+        s->setColor(color);
+        return s;
+    };
+    view->addChild(strip({255, 0, 0}, 0));
+    view->addChild(strip({0, 0, 255}, 20));
+    view->getInnerContainer()->setPositionX(-10);  // the red strip half out to the left
+    engine::Sprite* after = strip({0, 255, 0}, 80);
+    root->addChild(after);
+    root->visit(frame.renderer(), engine::AffineTransform::identity());
+    frame.capture();
+    struct Probe {
+        Vec2 at;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {{25, 35}, {255, 0, 0}},  // red, inside the window
+        {{45, 35}, {0, 0, 255}},  // blue
+        {{15, 35}, kBackground},  // left of the window, where the red strip also lies
+        {{70, 35}, kBackground},  // right of the window, where blue continues
+        {{45, 52}, kBackground},  // above the window
+        {{45, 18}, kBackground},  // below it
+        {{85, 5}, {0, 255, 0}},   // drawn after the view: whole
+        {{85, 28}, {0, 255, 0}},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(frame.pixelAtDesign(p.at), p.expected) << p.at.x << ", " << p.at.y;
 }
 
 // The offscreen frame is drawn in bands, each by its own software renderer: a scene of turned, scaled, tinted,
