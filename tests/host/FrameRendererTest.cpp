@@ -239,6 +239,8 @@ TEST(LargePictures, ShowTheTexelsTheirMappingAsksFor) {
          {{0, 0}, {667, 0}, {667, 667}, {0, 667}}},
         {"a whole sheet turned a sixth", 2048, 2048, {0, 0, 2048, 2048},
          {{-150, 100}, {350, -190}, {640, 310}, {140, 600}}},
+        {"a sheet zoomed far past the frame", 2048, 2048, {0, 0, 2048, 2048},
+         {{-4000, -4000}, {4000, -4000}, {4000, 4000}, {-4000, 4000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,17 +250,20 @@ TEST(LargePictures, ShowTheTexelsTheirMappingAsksFor) {
         });
         frame.renderer().drawTexturedQuad(sheet.get(), c.region, false, c.corners, {});
         frame.capture();
+        // Points of the frame, taken back to where they fall in the quad: at = c0 + s·e + t·f.
+        const Vec2 e = c.corners[1] - c.corners[0], f = c.corners[3] - c.corners[0];
+        const float det = e.x * f.y - e.y * f.x;
         int checked = 0;
-        for (int i = 1; i < 10; ++i) {
-            for (int j = 1; j < 10; ++j) {
-                const float s = static_cast<float>(i) / 10.f, t = static_cast<float>(j) / 10.f;
-                const Vec2 at = c.corners[0] + (c.corners[1] - c.corners[0]) * s + (c.corners[3] - c.corners[0]) * t;
-                if (at.x < 1 || at.y < 1 || at.x > 374 || at.y > 666) continue;
+        for (float x = 5; x < 375; x += 20) {
+            for (float y = 5; y < 667; y += 20) {
+                const Vec2 d = Vec2{x, y} - c.corners[0];
+                const float s = (d.x * f.y - d.y * f.x) / det, t = (e.x * d.y - e.y * d.x) / det;
+                if (s < 0.02f || s > 0.98f || t < 0.02f || t > 0.98f) continue;
                 const float tx = c.region.getMinX() + s * c.region.size.width;
                 const float ty = c.region.getMinY() + (1.f - t) * c.region.size.height;
                 const Rgb expected{static_cast<int>(tx * 256 / c.textureW), static_cast<int>(ty * 256 / c.textureH), 90};
-                EXPECT_TRUE(near(frame.pixelAtDesign(at), expected, 4))
-                    << "at " << s << ", " << t << ": " << frame.pixelAtDesign(at) << " vs " << expected;
+                EXPECT_TRUE(near(frame.pixelAtDesign({x, y}), expected, 4))
+                    << "at " << x << ", " << y << ": " << frame.pixelAtDesign({x, y}) << " vs " << expected;
                 ++checked;
             }
         }

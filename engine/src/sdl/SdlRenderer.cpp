@@ -145,12 +145,18 @@ void SdlRenderer::drawSolidQuad(const Vec2 (&corners)[4], const DrawState& state
 
 void SdlRenderer::addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]) {
     if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;  // SDL reads a 0 × 0 clip as none
+    addPiece(pixels, gray, quad, 0);
+}
+
+void SdlRenderer::addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4],
+                           int depth) {
     // SDL's software rasteriser multiplies a triangle's doubled area (pixels²) by texture coordinates (texels)
     // or colour values in 32-bit integers: past about 2^29 the products wrap, and a large picture comes out
-    // scrambled (or the draw crashes). A quad whose product passes kSplitLimit, a quarter of that, is drawn as
-    // n × n smaller quads with the same mapping.
+    // scrambled (or the draw crashes). A quad whose product passes kSplitLimit, a quarter of that, is cut into
+    // up to 8 × 8 pieces with the same mapping; pieces off the frame are dropped, the others cut again as
+    // needed.
     constexpr double kSplitLimit = 1 << 27;
-    constexpr int kMaxSplit = 64;
+    constexpr int kMaxSplit = 8, kMaxDepth = 4;
     const SDL_FPoint& p0 = quad[0].position;
     const double ex = quad[1].position.x - p0.x, ey = quad[1].position.y - p0.y;
     const double fx = quad[3].position.x - p0.x, fy = quad[3].position.y - p0.y;
@@ -162,7 +168,7 @@ void SdlRenderer::addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gra
         }
     }
     const double product = doubledArea * reach;
-    if (product <= kSplitLimit) {
+    if (product <= kSplitLimit || depth >= kMaxDepth) {
         appendQuad(pixels, gray, quad);
         return;
     }
@@ -172,21 +178,19 @@ void SdlRenderer::addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gra
     auto lerp = [](const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& d, float s, float t) {
         return SDL_FPoint{a.x + (b.x - a.x) * s + (d.x - a.x) * t, a.y + (b.y - a.y) * s + (d.y - a.y) * t};
     };
-    gridVertices_.resize(static_cast<size_t>(n + 1) * (n + 1));
+    SDL_Vertex grid[kMaxSplit + 1][kMaxSplit + 1];
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             const float s = static_cast<float>(i) / static_cast<float>(n), t = static_cast<float>(j) / static_cast<float>(n);
-            SDL_Vertex& v = gridVertices_[static_cast<size_t>(j) * (n + 1) + i];
-            v.position = lerp(quad[0].position, quad[1].position, quad[3].position, s, t);
-            v.tex_coord = lerp(quad[0].tex_coord, quad[1].tex_coord, quad[3].tex_coord, s, t);
-            v.color = quad[0].color;
+            grid[j][i].position = lerp(quad[0].position, quad[1].position, quad[3].position, s, t);
+            grid[j][i].tex_coord = lerp(quad[0].tex_coord, quad[1].tex_coord, quad[3].tex_coord, s, t);
+            grid[j][i].color = quad[0].color;
         }
     }
     const float right = static_cast<float>(outputWidth_), bottom = static_cast<float>(outputHeight_);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
-            auto at = [&](int di, int dj) { return gridVertices_[static_cast<size_t>(j + dj) * (n + 1) + i + di]; };
-            const SDL_Vertex piece[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
+            const SDL_Vertex piece[4] = {grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i]};
             float minX = piece[0].position.x, maxX = minX, minY = piece[0].position.y, maxY = minY;
             for (const SDL_Vertex& v : piece) {
                 minX = std::min(minX, v.position.x);
@@ -195,7 +199,7 @@ void SdlRenderer::addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gra
                 maxY = std::max(maxY, v.position.y);
             }
             if (maxX < 0.f || maxY < 0.f || minX > right || minY > bottom) continue;  // off the frame
-            appendQuad(pixels, gray, piece);
+            addPiece(pixels, gray, piece, depth + 1);
         }
     }
 }

@@ -95,8 +95,9 @@ private:
     static void destroy(CachedTexture& entry);
     SDL_FPoint toPixels(Vec2 designPoint) const;
     void recordClip();
-    // Adds a quad, in pieces when it is too large for SDL's software rasteriser (see addQuad).
+    // Adds a quad, in pieces when it is too large for SDL's software rasteriser (see addPiece).
     void addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
+    void addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4], int depth);
     void appendQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
     bool touches(const Step& step, const Band& band) const;
     void sendBand(size_t index);
@@ -117,7 +118,6 @@ private:
     std::vector<Step> steps_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> quadIndices_;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
-    std::vector<SDL_Vertex> gridVertices_;  // the corners of a large quad's pieces
 
     // Band workers: band 0 is drawn by the calling thread, each other band by a thread of its own.
     std::vector<std::thread> workers_;
