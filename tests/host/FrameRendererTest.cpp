@@ -276,9 +276,8 @@ TEST(LargePictures, ShowTheTexelsTheirMappingAsksFor) {
 TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
-    // Each backend's case runs in a process of its own, side by side with the other: a file for each.
-    const std::string path = ::testing::TempDir() + "/renderer-shot-" + backendName(GetParam()) + "-" +
-                             std::to_string(getpid()) + ".png";
+    // Tests run side by side in processes of their own: a file for each.
+    const std::string path = ::testing::TempDir() + "/renderer-shot-" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(frame.renderer().savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
