@@ -24,7 +24,7 @@ inline constexpr engine::Color4B kDarkBrown{47, 32, 0, 255};
 // The text colour of every label on an overlay button.
 inline constexpr engine::Color4B kButtonText{94, 64, 35, 255};
 // What headings keep free at the screen's edges.
-inline constexpr float kScreenMargin = 4.f;
+inline constexpr float kScreenMargin = 10.f;
 
 engine::Size visibleSize();
 // The device scale, but never above 1: tall phones keep the 16:9 sizes, tablets shrink.

@@ -167,7 +167,7 @@ TEST_F(SheetFrames, FramesFitTheLayouts) {
         {"ending_short_btn.png", 0, 140, 48, 0, "three in a row; two 12-pt lines"},
         {"ending_long_btn.png", 340, 0, 0, 0, "holds COUNTINUE TO NEXT FRAGMENT at 12 pt"},
         {"turchy.png", 0, 180, 0, 0, "the headings start at its right edge"},
-        {"ending_turchy.png", 0, 0, 0, 200, "fits beside the score in the results frame"},
+        {"ending_turchy.png", 0, 0, 0, 140, "sits on the results frame's corner above the statistics"},
         {"btn_Settings.png", 0, 90, 0, 90, "about 45 pt"},
         {"text_Cleared.png", 0, 400, 0, 0, "fits the results frame"},
         {"whirley_ballon.png", 0, 300, 0, 0, "at 1.5 x, about 220 pt on screen"},
@@ -200,8 +200,9 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
 
     const engine::Size icon = size("btn_size.png"), button = size("btn_Endless.png");
     EXPECT_EQ(icon.height, button.height);
-    EXPECT_GE((button.width - icon.width) * 1.15f, 450) << "225 pt of text area right of the icon on screen";
-    EXPECT_LE(button.width * 1.15f, 616) << "scaled 1.15 it stays within 308 pt";
+    // The pitch is the button's child: 3 pt right of the icon, wrapped at up to 225 pt in the button's own points.
+    EXPECT_GE(button.width - icon.width, 2 * (3 + 225)) << "the widest pitch fits right of the icon";
+    EXPECT_LE(button.width * 1.15f, 2 * 355) << "scaled 1.15 it stays on the screen, 10 pt left of the middle";
 
     const engine::Size balloon = size("textballoons_02.png");
     for (int i = 1; i <= 6; ++i) {

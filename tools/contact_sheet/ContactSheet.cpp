@@ -221,7 +221,7 @@ void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cai
                                 {"btn_stompPuzzle.png", "STOMP PUZZLE", "Mama's mind-bending stages, one by one."},
                                 {"btn_Foscil.png", "FOSSIL CHALLENGE", "Dig out every fossil fragment."},
                                 {"btn_Timetrial.png", "TIME TRIAL", "Clear the wall against the clock."}};
-    const double bw = 534 * 1.15, bh = 136 * 1.15, icon = 140 * 1.15;
+    const double bw = 600 * 1.15, bh = 136 * 1.15, icon = 140 * 1.15;
     for (int i = 0; i < 4; ++i) {
         const double x = left + (W - bw) / 2, y = top + 380 + i * (bh + 24);
         put(cr, atlas, buttons[i][0], x, y, 1.15, 1.15, 0, 1);

@@ -9,8 +9,10 @@ namespace art {
 namespace {
 
 const Rgb kInk = hex(0x2a1a0e);
-// Icon area = btn_size.png; at the menus' 1.15 scale the button stays within 308 pt and its text area is 225 pt.
-constexpr int kButtonW = 534, kButtonH = 136, kIconW = 140;
+// Icon area = btn_size.png. The pitch under a button's title is its child, wrapped at up to 225 pt (0.6 of the
+// screen) in the button's own points and starting 3 pt right of the icon: 300 pt of button hold it, and at the
+// menus' 1.15 scale the button (345 pt) still fits the 375-pt screen.
+constexpr int kButtonW = 600, kButtonH = 136, kIconW = 140;
 
 void paintTitleBackground(cairo_t* cr, int w, int h) {
     // Top-aligned: a warm morning sky with a volcano far away; the buttons sit over the middle.
@@ -189,11 +191,6 @@ void paintModeButton(cairo_t* cr, int w, int h, Rgb c, Icon icon) {
     cairo_fill_preserve(cr);
     stroke(cr, darker(c, 0.5), 3);
     icon(cr, kIconW / 2.0 + 4, h / 2.0 - 2);
-    // A small play chevron at the right end.
-    cairo_move_to(cr, w - 44.0, h / 2.0 - 18);
-    cairo_line_to(cr, w - 24.0, h / 2.0);
-    cairo_line_to(cr, w - 44.0, h / 2.0 + 18);
-    stroke(cr, {1, 1, 1}, 7, 0.9);
 }
 
 void paintGear(cairo_t* cr, int w, int h) {
@@ -350,7 +347,8 @@ void addMenuFrames(FrameList& out) {
                    [](cairo_t* cr, int w, int h) { paintPlainButton(cr, w, h, hex(0x5cc83a)); }});
     out.push_back({"setting_slider_bar.png", "main_game1", 220, 20, paintSliderBar});
     out.push_back({"setting_slider_thump.png", "main_game1", 40, 40, paintSliderThumb});
-    out.push_back({"ending_turchy.png", "main_game1", 180, 200, [](cairo_t* cr, int w, int h) { paintMascot(cr, w, h, true); }});
+    // Small enough to sit on the frame's top-left corner beside the results' title and above their statistics.
+    out.push_back({"ending_turchy.png", "main_game1", 120, 132, [](cairo_t* cr, int w, int h) { paintMascot(cr, w, h, true); }});
     out.push_back({"ending_gameover_text.png", "main_game1", 400, 100, paintGameOverWord});
     out.push_back({"ending_long_btn.png", "main_game1", 340, 64,
                    [](cairo_t* cr, int w, int h) { paintPlainButton(cr, w, h, hex(0xff8a1e)); }});
