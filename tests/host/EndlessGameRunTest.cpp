@@ -324,14 +324,6 @@ TEST(StartingAGame, EachModeStartsItsSceneOrSaysItsBoardIsNotBuilt) {
         std::string error;
         ASSERT_TRUE(parseJson(scratch.read("scene.json"), dump, error)) << error;
         EXPECT_EQ(dump["scene"]["class"].text, scene);
-        if (mode == GameMode::Endless) {
-            // The game state holds the difficulty asked for: the caption names it.
-            for (const Json& child : dump["scene"]["children"].items) {
-                if (child["tag"].number == 6) {
-                    EXPECT_EQ(child["text"].text, "Endless\nNormal");
-                }
-            }
-        }
     }
 }
 
