@@ -1,5 +1,6 @@
 // Figures of the egg board: the endless board's frame step on a full wall, one big landing on the time trial's
-// board size, how that landing grows with the board, and the memory of ten minutes of endless play.
+// board size (its searches alone at three sizes, to see how they grow, and the whole landing on the board's
+// nodes), and the desktop program's peak memory through ten minutes of endless play.
 //
 //   build/release/bin/board_bench                       all of them
 //   build/release/bin/board_bench --benchmark_filter=Landing
