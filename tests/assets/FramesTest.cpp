@@ -200,8 +200,10 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
 
     const engine::Size icon = size("btn_size.png"), button = size("btn_Endless.png");
     EXPECT_EQ(icon.height, button.height);
-    EXPECT_GE((button.width - icon.width) * 1.15f, 450) << "225 pt of text area right of the icon on screen";
-    EXPECT_LE(button.width * 1.15f, 616) << "scaled 1.15 it stays within 308 pt";
+    // The pitch starts 3 pt right of the icon and wraps at 0.6 x 375 pt, both in the button's own frame.
+    EXPECT_GE(button.width - icon.width, 2 * (3 + 225)) << "the pitch stays on the plate";
+    // Scaled 1.15 in a menu 10 pt left of the centre, the button's half-width must not pass 177.5 pt.
+    EXPECT_LE(button.width / 2 * 1.15f / 2, 177.5f) << "the button stays on the screen";
 
     const engine::Size balloon = size("textballoons_02.png");
     for (int i = 1; i <= 6; ++i) {

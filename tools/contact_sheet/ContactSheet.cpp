@@ -205,11 +205,33 @@ void aliasedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& f
     cairo_set_font_face(cr, nullptr);
 }
 
-// The mode screen roughly as the menus lay it out (16:9, px), with labels in the aliased fonts, to judge the
-// buttons' text room and the fonts in place.
+// Words of text set in one of the aliased fonts and broken into lines no wider than maxW; the first baseline at y.
+void wrappedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& faces, const std::string& font,
+                 const std::string& text, double x, double y, double size, double maxW) {
+    auto it = faces.find(font);
+    if (it == faces.end()) return;
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const std::string longer = lines.back().empty() ? word : lines.back() + " " + word;
+        cairo_set_font_face(cr, it->second);
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, longer.c_str(), &e);
+        if (e.x_advance > maxW && !lines.back().empty())
+            lines.push_back(word);
+        else
+            lines.back() = longer;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        aliasedText(cr, faces, font, lines[i], x, y + i * size * 1.2, size, 1, 1, 1);
+}
+
+// The mode screen roughly as the menus lay it out (16:9, px), with the real titles and pitches in the aliased fonts
+// (pitches wrapped at 0.6 of the screen width in the button's frame), to judge the buttons' text room.
 void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cairo_font_face_t*>& faces, double left,
                 double top) {
-    const double W = 750, H = 1334;
+    const double W = 750, H = 1334, scale = 1.15;
     cairo_save(cr);
     cairo_rectangle(cr, left, top, W, H);
     cairo_clip(cr);
@@ -217,18 +239,28 @@ void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cai
     put(cr, atlas, "title_bottom.png", left + W / 2, top + H, 1, 1, 0.5, 0);
     put(cr, atlas, "turchy.png", left + 0.7 * 170, top + H - 0.825 * H);
     aliasedText(cr, faces, "iCiel Brush Up.ttf", "GAME MODE", left + 210, top + 230, 60, 1, 0.85, 0.3);
-    const char* buttons[][3] = {{"btn_Endless.png", "ENDLESS PUZZLE", "Clear the eggs before they reach the rope!"},
-                                {"btn_stompPuzzle.png", "STOMP PUZZLE", "Mama's mind-bending stages, one by one."},
-                                {"btn_Foscil.png", "FOSSIL CHALLENGE", "Dig out every fossil fragment."},
-                                {"btn_Timetrial.png", "TIME TRIAL", "Clear the wall against the clock."}};
-    const double bw = 534 * 1.15, bh = 136 * 1.15, icon = 140 * 1.15;
-    for (int i = 0; i < 4; ++i) {
-        const double x = left + (W - bw) / 2, y = top + 380 + i * (bh + 24);
-        put(cr, atlas, buttons[i][0], x, y, 1.15, 1.15, 0, 1);
-        aliasedText(cr, faces, "iCiel Brush Up.ttf", buttons[i][1], x + icon, y + bh * 0.13 + 38, 38, 1, 1, 1);
-        aliasedText(cr, faces, "PoetsenOne-Regular.ttf", buttons[i][2], x + icon, y + bh * 0.65 + 10, 20, 1, 1, 1);
+    const char* buttons[][3] = {
+        {"btn_Endless.png", "ENDLESS PUZZLE",
+         "Pit your wits agains an endless wall of eggs! Whirly will try to add a new color to the puzzle."},
+        {"btn_stompPuzzle.png", "STOMP PUZZLE",
+         "Clear screen after screen of mind-bending egg arrangement! But keep an eye on Mama's mood meter."},
+        {"btn_Foscil.png", "FOSSIL CHALLENGE",
+         "Fossil fragments are trapped in piles of eggs! Break them out to add them to your fossilmuseum."},
+        {"btn_Timetrial.png", "TIME TRIAL", "No pressure here! Clear all the eggs as quickly as you can."}};
+    const auto* plate = atlas.find("btn_Endless.png");
+    const auto* well = atlas.find("btn_size.png");
+    if (plate && well) {
+        const double bw = plate->first.w * scale, bh = plate->first.h * scale, icon = well->first.w * scale;
+        for (int i = 0; i < 4; ++i) {
+            // The menu stands 10 pt left of the centre.
+            const double x = left + W / 2 - 20 - bw / 2, y = top + 380 + i * (bh + 24);
+            put(cr, atlas, buttons[i][0], x, y, scale, scale, 0, 1);
+            aliasedText(cr, faces, "iCiel Brush Up.ttf", buttons[i][1], x + icon, y + bh * 0.13 + 14, 38, 1, 1, 1);
+            wrappedText(cr, faces, "PoetsenOne-Regular.ttf", buttons[i][2], x + icon + 6 * scale, y + bh * 0.55, 20 * scale,
+                        0.6 * W * scale);
+        }
+        put(cr, atlas, "btn_Settings.png", left + 0.875 * W, top + 380 + 4 * (bh + 24) + 30, 1.35, 1.35);
     }
-    put(cr, atlas, "btn_Settings.png", left + 0.875 * W, top + 380 + 4 * (bh + 24) + 30, 1.35, 1.35);
     put(cr, atlas, "TextHUD.png", left + W + 40, top);
     cairo_restore(cr);
 }

@@ -16,10 +16,11 @@ mkdir -p "$out"
 while IFS=$'\t' read -r name words voice pitch speed treatment; do
   [[ -z "$name" || "$name" == \#* ]] && continue
   espeak-ng -v "$voice" -p "$pitch" -s "$speed" -a 180 -w "$work/$name.speech.wav" "$words"
-  # Trim the silence around the words, treat them, then leave a short tail for the reverb.
+  # Trim the silence around the words, make headroom (the level is set again below) so the pitch shift, drive and
+  # reverb never clip, treat them, then leave a short tail for the reverb.
   # shellcheck disable=SC2086
   sox -R -D "$work/$name.speech.wav" -r 44100 -c 1 "$work/$name.treated.wav" \
-    silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse $treatment pad 0 0.05
+    silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse gain -10 $treatment pad 0 0.05
   sox -R -D "$work/$name.treated.wav" "$work/raw/$name.wav" fade 0.005 -0 0.05
 done < "$here/voices.tsv"
 

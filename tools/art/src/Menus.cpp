@@ -3,14 +3,17 @@
 #include "Canvas.h"
 #include "Frames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
 namespace {
 
 const Rgb kInk = hex(0x2a1a0e);
-// Icon area = btn_size.png; at the menus' 1.15 scale the button stays within 308 pt and its text area is 225 pt.
-constexpr int kButtonW = 534, kButtonH = 136, kIconW = 140;
+// Icon area = btn_size.png. The pitch right of the icon wraps at 0.6 x 375 pt in the button's own frame, 3 pt after
+// the icon, so the plate runs 70 + 3 + 225 + 2 pt = 600 px; at the menus' 1.15 scale, 10 pt left of the screen's
+// centre, that still leaves 5 pt of screen on either side.
+constexpr int kButtonW = 600, kButtonH = 136, kIconW = 140;
 
 void paintTitleBackground(cairo_t* cr, int w, int h) {
     // Top-aligned: a warm morning sky with a volcano far away; the buttons sit over the middle.
@@ -54,8 +57,9 @@ void paintTitleBackground(cairo_t* cr, int w, int h) {
 }
 
 void paintTitleGround(cairo_t* cr, int w, int h) {
+    const auto crest = [w](double x) { return 50 - 22 * std::sin(x / double(w) * 3 * M_PI); };
     cairo_move_to(cr, 0, 60);
-    for (int x = 0; x <= w; x += 10) cairo_line_to(cr, x, 50 - 22 * std::sin(x / double(w) * 3 * M_PI));
+    for (int x = 0; x <= w; x += 10) cairo_line_to(cr, x, crest(x));
     cairo_line_to(cr, w, h);
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
@@ -75,7 +79,13 @@ void paintTitleGround(cairo_t* cr, int w, int h) {
         fillOutlined(cr, hex(0xc8b090), x - r, y - r, x + r, y + r, 2.5);
     }
     const auto& balls = ballNamesInKindOrder();
-    for (int i = 0; i < 5; ++i) paintEgg(cr, balls[i * 2], 70 + i * 150.0, 64 + (i % 2) * 14.0, 58, 62);
+    // A small clutch in the middle of the ground, clear of the privacy link and the back button on the left and of
+    // the settings gear at 0.875 of the width.
+    const double clutch[][3] = {{385, 4, 1}, {468, 10, 3}, {548, 2, 2}};
+    for (int i = 0; i < 3; ++i) {
+        const double x = clutch[i][0];
+        paintEgg(cr, balls[static_cast<std::size_t>(clutch[i][2])], x, std::max(crest(x) - 14, 34.0) + clutch[i][1], 58, 62);
+    }
 }
 
 void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c) {
@@ -189,11 +199,6 @@ void paintModeButton(cairo_t* cr, int w, int h, Rgb c, Icon icon) {
     cairo_fill_preserve(cr);
     stroke(cr, darker(c, 0.5), 3);
     icon(cr, kIconW / 2.0 + 4, h / 2.0 - 2);
-    // A small play chevron at the right end.
-    cairo_move_to(cr, w - 44.0, h / 2.0 - 18);
-    cairo_line_to(cr, w - 24.0, h / 2.0);
-    cairo_line_to(cr, w - 44.0, h / 2.0 + 18);
-    stroke(cr, {1, 1, 1}, 7, 0.9);
 }
 
 void paintGear(cairo_t* cr, int w, int h) {
