@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "Manifest.h"
 
@@ -39,7 +40,13 @@ TEST_F(SheetFrames, EveryNamedFrameIsInExactlyOneSheet) {
     for (const auto& f : *frames_) where[f.frame.name].push_back(f.sheet);
     std::string missing, doubled;
     const auto names = manifest::frameNames();
-    EXPECT_EQ(names.size(), 276u);
+    // The manifest's counts: 186 names the game writes out (sections 1.1 to 1.6) and 90 fossil frames (1.7).
+    std::map<std::string, std::size_t> perSection;
+    for (const auto& row : manifest::frameTable()) perSection[row.section] += manifest::rowNames(row).size();
+    const std::map<std::string, std::size_t> expected = {{"1.1", 64}, {"1.2", 30}, {"1.3", 10}, {"1.4", 20},
+                                                         {"1.5", 38}, {"1.6", 24}, {"1.7", 90}};
+    EXPECT_EQ(perSection, expected);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 276u) << "a name listed twice";
     for (const auto& name : names) {
         const auto& sheets = where[name];
         if (sheets.empty()) missing += name + " ";
@@ -146,48 +153,30 @@ TEST_F(SheetFrames, AnimationAndStateFramesShareTheirSize) {
     }
 }
 
-// Bounds the layouts put on single frames, in pixels: {name, min w, max w, min h, max h} (0 = no bound).
+// Every row of the manifest's frame tables: the bounds and the outline the layouts put on its frames.
 TEST_F(SheetFrames, FramesFitTheLayouts) {
-    const struct {
-        const char* name;
-        float minW, maxW, minH, maxH;
-        const char* why;
-    } rules[] = {
-        {"bg.png", 750, 0, 1700, 0, "covers a 375-pt wide, 850-pt tall screen"},
-        {"title_bg_new.png", 750, 0, 1700, 0, "never scaled; meets the ground strip on tall screens"},
-        {"title_bottom.png", 750, 0, 0, 0, "spans the screen"},
-        {"rope.png", 750, 0, 0, 40, "spans the screen and stays thin"},
-        {"topFrame.png", 750, 0, 0, 0, "spans the screen"},
-        {"bottom_wall.png", 500, 0, 0, 0, "at 1.5 x it reaches both screen edges"},
-        {"eggpilesheet.png", 282, 0, 0, 80, "reaches the screen edge and stays low"},
-        {"steggy.png", 0, 0, 0, 220, "her top stays below the rope"},
-        {"Slingshot.png", 0, 188, 0, 0, "fits the 94-pt gap between the egg piles"},
-        {"popup_frame.png", 0, 500, 0, 580, "the overlay at 1.5 x fits the screen"},
-        {"setting_short_btn.png", 0, 150, 0, 0, "three in a row fit inside the frame"},
-        {"ending_short_btn.png", 0, 140, 48, 0, "three in a row; two 12-pt lines"},
-        {"ending_long_btn.png", 340, 0, 0, 0, "holds COUNTINUE TO NEXT FRAGMENT at 12 pt"},
-        {"turchy.png", 0, 180, 0, 0, "the headings start at its right edge"},
-        {"ending_turchy.png", 0, 0, 0, 200, "fits beside the score in the results frame"},
-        {"btn_Settings.png", 0, 90, 0, 90, "about 45 pt"},
-        {"text_Cleared.png", 0, 400, 0, 0, "fits the results frame"},
-        {"whirley_ballon.png", 0, 300, 0, 0, "at 1.5 x, about 220 pt on screen"},
-        {"progress_holder.png", 0, 0, 200, 0, "clears the bottom wall"},
-    };
-    for (const auto& r : rules) {
-        const engine::Size s = size(r.name);
-        SCOPED_TRACE(std::string(r.name) + ": " + r.why);
-        EXPECT_GT(s.width, 0);
-        if (r.minW) {
-            EXPECT_GE(s.width, r.minW);
-        }
-        if (r.maxW) {
-            EXPECT_LE(s.width, r.maxW);
-        }
-        if (r.minH) {
-            EXPECT_GE(s.height, r.minH);
-        }
-        if (r.maxH) {
-            EXPECT_LE(s.height, r.maxH);
+    for (const auto& row : manifest::frameTable()) {
+        for (const auto& name : manifest::rowNames(row)) {
+            const engine::Size s = size(name);
+            SCOPED_TRACE(name + " (" + row.section + "): " + row.why);
+            if (s.width <= 0 || s.height <= 0) {
+                ADD_FAILURE() << "no sheet holds it";
+                continue;
+            }
+            EXPECT_GE(s.width, row.minW);
+            EXPECT_GE(s.height, row.minH);
+            if (row.maxW) {
+                EXPECT_LE(s.width, row.maxW);
+            }
+            if (row.maxH) {
+                EXPECT_LE(s.height, row.maxH);
+            }
+            switch (row.shape) {
+                case manifest::Shape::Square: EXPECT_EQ(s.width, s.height); break;
+                case manifest::Shape::Tall: EXPECT_GT(s.height, s.width); break;
+                case manifest::Shape::Wide: EXPECT_GT(s.width, s.height); break;
+                case manifest::Shape::Any: break;
+            }
         }
     }
 }
@@ -211,6 +200,25 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
         EXPECT_LE(size(word).width * 1.01f, balloon.width * 0.86f) << word;
         EXPECT_LT(size(word).height, balloon.height * 0.7f) << word;
     }
+    // The companion's overlays sit on its face: the eye at 2.35 eye widths and 0.625 of the body's height, the
+    // mouth at 1.55 mouth widths and 0.525 of its height, both whole inside the body.
+    const engine::Size body = size("tanksheet_01.png"), eye = size("tank_eye_01.png"), mouth = size("tank_mouth_01.png");
+    EXPECT_LE(2.35f * eye.width + eye.width / 2, body.width);
+    EXPECT_LE(0.625f * body.height + eye.height / 2, body.height);
+    EXPECT_LE(1.55f * mouth.width + mouth.width / 2, body.width);
+    EXPECT_LT(0.525f * body.height + mouth.height / 2, 0.625f * body.height + eye.height / 2) << "mouth under the eyes";
+
+    // The pause overlay: three short buttons in a row with 1-pt gaps and three long ones stacked, inside the frame.
+    const engine::Size popup = size("popup_frame.png");
+    EXPECT_LE(3 * size("setting_short_btn.png").width + 4, popup.width);
+    EXPECT_LE(size("setting_long_btn.png").width, popup.width);
+    EXPECT_LE(3 * size("setting_long_btn.png").height, popup.height);
+    EXPECT_LE(size("setting_slider_bar.png").width, popup.width);
+    // The results overlay: three short buttons with 10-pt gaps inside the frame.
+    EXPECT_LE(3 * size("ending_short_btn.png").width + 40, popup.width);
+    // The gallery's bottom row, close + continue + clear at 1.1 with 5-pt gaps, fits 375 pt.
+    EXPECT_LE((2 * size("ending_short_btn.png").width + size("ending_long_btn.png").width) * 1.1f + 20, 750);
+
     const engine::Size holder = size("progress_holder.png"), bar = size("progress_bar.png");
     EXPECT_LT(bar.width, holder.width);
     EXPECT_LT(bar.height, holder.height);
