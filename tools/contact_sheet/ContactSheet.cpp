@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,50 @@ void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cai
     cairo_restore(cr);
 }
 
+// One frame drawn as a nine-slice (the engine's default: the middle third each way stretches) into a w x h box.
+void nineSlice(cairo_t* cr, const Atlas& atlas, const std::string& name, double x, double y, double w, double h) {
+    const auto* f = atlas.find(name);
+    if (!f) return;
+    const Frame& fr = f->first;
+    const double sx[4] = {0, std::round(fr.w / 3.0), std::round(fr.w * 2 / 3.0), double(fr.w)},
+                 sy[4] = {0, std::round(fr.h / 3.0), std::round(fr.h * 2 / 3.0), double(fr.h)};
+    const double dx[4] = {0, sx[1], w - (sx[3] - sx[2]), w}, dy[4] = {0, sy[1], h - (sy[3] - sy[2]), h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x + dx[i], y + dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]);
+            cairo_clip(cr);
+            cairo_translate(cr, x + dx[i], y + dy[j]);
+            cairo_scale(cr, (dx[i + 1] - dx[i]) / (sx[i + 1] - sx[i]), (dy[j + 1] - dy[j]) / (sy[j + 1] - sy[j]));
+            cairo_set_source_surface(cr, f->second, -fr.x - sx[i], -fr.y - sy[j]);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+}
+
+// The overlay pieces in place: the popup frame as it is and stretched as the gallery stretches it (1.5 x its
+// width, 1.75 x its height), and every balloon word at its place in the speech balloon.
+void overlays(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    const auto* popup = atlas.find("popup_frame.png");
+    if (popup) {
+        const double w = popup->first.w, h = popup->first.h;
+        put(cr, atlas, "popup_frame.png", left, top, 1, 1, 0, 1);
+        nineSlice(cr, atlas, "popup_frame.png", left + w + 30, top, 1.5 * w, 1.75 * h);
+    }
+    const auto* balloon = atlas.find("textballoons_02.png");
+    if (!balloon) return;
+    const double bw = balloon->first.w, bh = balloon->first.h;
+    for (int i = 1; i <= 6; ++i) {
+        const double x = left + (i - 1) % 3 * (bw + 30), y = top + 940 + (i - 1) / 3 * (bh + 30);
+        put(cr, atlas, "textballoons_02.png", x, y, 1, 1, 0, 1);
+        char word[32];
+        std::snprintf(word, sizeof word, "tank_sheet_tex_%02d.png", i);
+        // The word's centre sits at (0.5 w, 0.6 h) of the balloon, y up.
+        put(cr, atlas, word, x + 0.5 * bw, y + bh - 0.6 * bh, 1.01, 1.01);
+    }
+}
+
 // Pieces that must fit together: the four shell pieces of each set at their corners, the speaking companion with
 // its overlays, and each fossil's three pieces side by side over their glows.
 void assemblies(cairo_t* cr, const Atlas& atlas, double left, double top) {
@@ -364,6 +409,8 @@ int main(int argc, char** argv) {
     label(cr, "mode screen mock-up (labels in the aliased fonts)", at.x, at.y + 24, 26, kPageW);
     at.y += 40;
     menuMockUp(cr, atlas, faces, at.x, at.y);
+    label(cr, "overlay frame, stretched as a nine-slice, and the balloon words", at.x + 800, at.y - 16, 26, kPageW);
+    overlays(cr, atlas, at.x + 800, at.y);
     at.y += 1334 + kGap + kLabelH;
     label(cr, "pieces put together", at.x, at.y + 24, 26, kPageW);
     at.y += 40;

@@ -370,13 +370,29 @@ void paintTankMouth(cairo_t* cr, int w, int h, int frame) {
 
 // ---- balloons and words ----
 
+// A rounded-square oval (|x/rx|^4 + |y/ry|^4 = 1): fuller at the corners than an ellipse, so a word of two lines
+// fits inside the balloon's outline.
+void balloonBodyPath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 120; ++i) {
+        const double a = i * 2 * M_PI / 120, c = std::cos(a), s = std::sin(a);
+        const double x = std::copysign(std::sqrt(std::abs(c)), c), y = std::copysign(std::sqrt(std::abs(s)), s);
+        if (i == 0)
+            cairo_move_to(cr, cx + rx * x, cy + ry * y);
+        else
+            cairo_line_to(cr, cx + rx * x, cy + ry * y);
+    }
+    cairo_close_path(cr);
+}
+
 void paintSpeechBalloon(cairo_t* cr, int w, int h) {
-    (void)w;
+    // The word sits at (0.5 w, 0.6 h) from the bottom left; the tail points down to the speaker at the lower left.
+    const double cx = w / 2.0 + 1, cy = h * 0.4, rx = w / 2.0 - 5, ry = h * 0.4 - 5;
     cairo_move_to(cr, 40, 80);
     cairo_line_to(cr, 14, h - 4.0);
     cairo_line_to(cr, 70, 86);
     cairo_close_path(cr);
-    ellipsePath(cr, 104, 49, 92, 43);
+    balloonBodyPath(cr, cx, cy, rx, ry);
     setColour(cr, {1, 1, 1});
     cairo_fill_preserve(cr);
     stroke(cr, kInk, 4);
@@ -387,20 +403,27 @@ void paintSpeechBalloon(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     setColour(cr, {1, 1, 1});
     cairo_fill(cr);
-    ellipsePath(cr, 104, 49, 89, 40);
+    balloonBodyPath(cr, cx, cy, rx - 3, ry - 3);
     cairo_fill(cr);
-    gloss(cr, 60, 26, 20, 7, 0.0);
 }
 
+// A balloon word in bold comic capitals; a long phrase is given on two lines ('\n') so it stays big enough to read on a phone.
 void paintWord(cairo_t* cr, int w, int h, const std::string& text, Rgb top, Rgb bottom) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    const double pitch = double(h) / lines.size();
     TextStyle s;
-    s.size = 36;
+    // Comic lettering: capitals that stay readable in a balloon, where the script face's joined capitals do not.
+    s.face = Face::Round;
+    s.size = std::min(40.0, pitch * 1.15);
     s.fill = top;
     s.fillBottom = bottom;
     s.outline = kInk;
-    s.outlineWidth = 5;
+    s.outlineWidth = lines.size() > 1 ? 4 : 5;
     s.shadow = 2;
-    drawText(cr, text, s, w / 2.0, h / 2.0, w - 6.0);
+    for (std::size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], s, w / 2.0, pitch * (i + 0.5) + 1, w - 6.0);
 }
 
 // ---- the visitor ----
@@ -462,7 +485,8 @@ void paintWhirleyBanner(cairo_t* cr, int w, int h) {
     roundedRect(cr, 9, 9, w - 18.0, h - 18.0, (h - 18) / 2.0);
     stroke(cr, hex(0xff8a1e), 2.5, 0.9);
     TextStyle s;
-    s.size = 34;
+    s.face = Face::Round;
+    s.size = 40;
     s.fill = hex(0xff4a2a);
     s.fillBottom = hex(0xc81a1a);
     s.outline = {1, 1, 1};
@@ -515,7 +539,7 @@ void addCharacterFrames(FrameList& out) {
     const struct {
         const char* text;
         std::uint32_t top, bottom;
-    } words[6] = {{"WHIRLEY'S COMING!", 0xff6a2a, 0xd8200a}, {"FIRE IN THE HOLE!", 0xffb21e, 0xe84a0a},
+    } words[6] = {{"WHIRLEY'S\nCOMING!", 0xff6a2a, 0xd8200a}, {"FIRE IN\nTHE HOLE!", 0xffb21e, 0xe84a0a},
                   {"CHARGE!", 0x6ae04a, 0x1a9a2a},           {"KABOOM!", 0xff5a2a, 0xc8100a},
                   {"BLAST IT!", 0xffd21e, 0xff7a0a},         {"HURRY UP!", 0x5ab8ff, 0x1a5ad8}};
     for (int i = 0; i < 6; ++i) {
