@@ -438,13 +438,19 @@ void paintWhirley(cairo_t* cr, int w, int h, int frame) {
         cairo_scale(cr, -1, 1);
     }
     const Rgb body = hex(0xb86ae8), wing = hex(0xffa0d8);
-    // Claws at the bottom centre, where the egg hangs.
-    for (double dx : {-7.0, 7.0}) {
-        cairo_move_to(cr, w / 2.0 + dx * 0.6, 70);
-        cairo_line_to(cr, w / 2.0 + dx, h - 4.0);
+    // Legs that reach down either side of the egg the game hangs under the body (its top just under the body, its
+    // widest part below the frame) and claws that curl in to grip it, so the visitor reads as carrying the egg.
+    for (int side : {-1, 1}) {
+        const double hipX = w / 2.0 + side * 14, footX = w / 2.0 + side * 41;
+        const auto leg = [&] {
+            cairo_move_to(cr, hipX, 66);
+            cairo_curve_to(cr, hipX + side * 18, 70, footX + side * 2, 80, footX, h - 14.0);
+            cairo_line_to(cr, footX - side * 9, h - 5.0);
+        };
+        leg();
+        stroke(cr, hex(0x9a4a00), 7);
+        leg();
         stroke(cr, hex(0xffa41e), 4);
-        cairo_arc(cr, w / 2.0 + dx, h - 4.0, 3.5, 0, M_PI);
-        stroke(cr, hex(0xc86a00), 2.5);
     }
     // Wings, one each side, flapping together.
     for (int side : {-1, 1}) {
