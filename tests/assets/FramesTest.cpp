@@ -1,5 +1,6 @@
 // The three sheets hold every frame the game names, once, untrimmed, inside the texture, at the sizes the layouts
 // are built on (pixels at content scale 2: 1 point = 2 px).
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,3 +230,70 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edges a frame may touch, by design: backgrounds and walls that tile or span the screen, strips the board
+// stretches, things that stand on or rise from behind the ground, a fuse whose tip is the spark, the shell pieces'
+// inner edges where they meet, and the tiny sparkles. Everything else floats and keeps a transparent border.
+std::map<std::string, std::string> edgesAllowedToTouch() {
+    std::map<std::string, std::string> allowed = {
+        {"bg.png", "TBLR"},         {"title_bg_new.png", "TBLR"}, {"leftwall.png", "TBLR"},   {"rightwall.png", "TBLR"},
+        {"bottom_wall.png", "TBLR"}, {"title_bottom.png", "BLR"},  {"topFrame.png", "TLR"},    {"rope.png", "LR"},
+        {"eggpilesheet.png", "BLR"}, {"foot.png", "TB"},          {"rubber.png", "LR"},       {"arrow_body.png", "B"},
+        {"Slingshot.png", "B"},      {"hand_middle.png", "B"},     {"hand_left.png", "B"},     {"hand_right.png", "B"},
+        {"steggy.png", "B"},         {"steggy_die.png", "B"},      {"dynamite_01.png", "T"},   {"dynamite_02.png", "T"},
+        {"dynamite_03.png", "T"}};
+    for (int set = 1; set <= 9; ++set) {
+        // Piece 1 is the bottom-right quarter, 2 bottom-left, 3 top-right, 4 top-left (picture y down).
+        const char* inner[4] = {"TL", "TR", "BL", "BR"};
+        for (int piece = 1; piece <= 4; ++piece) allowed[manifest::format("Egg_crack_%d_%d.png", set, piece)] = inner[piece - 1];
+    }
+    for (int i = 1; i <= 5; ++i) allowed[manifest::format("crack_star_%02d.png", i)] = "TBLR";
+    return allowed;
+}
+
+}  // namespace
+
+// A solid part of a picture on its frame's edge is a part cut off: on screen it shows as a straight edge.
+TEST_F(SheetFrames, FloatingFramesAreNotCutAtTheirEdges) {
+    ASSERT_EQ(problems_, "");
+    ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+    std::map<std::string, SDL_Surface*> sheets;
+    for (const auto& sheet : manifest::sheetNames()) {
+        SDL_Surface* loaded = IMG_Load((manifest::assetRoot() / "images" / (sheet + ".png")).c_str());
+        ASSERT_NE(loaded, nullptr) << sheet << ": " << IMG_GetError();
+        sheets[sheet] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(sheets[sheet], nullptr);
+    }
+    const auto allowed = edgesAllowedToTouch();
+    const int solid = 140;  // outline antialiasing stays below this; a cut fill or stroke does not
+    for (const auto& f : *frames_) {
+        const SDL_Surface* s = sheets[f.sheet];
+        const int x0 = static_cast<int>(f.frame.rect.origin.x), y0 = static_cast<int>(f.frame.rect.origin.y);
+        const int w = static_cast<int>(f.frame.rect.size.width), h = static_cast<int>(f.frame.rect.size.height);
+        const auto alpha = [&](int x, int y) {
+            return static_cast<const Uint8*>(s->pixels)[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < w; ++x) {
+            top = std::max<int>(top, alpha(x, 0));
+            bottom = std::max<int>(bottom, alpha(x, h - 1));
+        }
+        for (int y = 0; y < h; ++y) {
+            left = std::max<int>(left, alpha(0, y));
+            right = std::max<int>(right, alpha(w - 1, y));
+        }
+        const auto it = allowed.find(f.frame.name);
+        const std::string free = it == allowed.end() ? "" : it->second;
+        const std::pair<char, int> edges[] = {{'T', top}, {'B', bottom}, {'L', left}, {'R', right}};
+        for (const auto& [edge, value] : edges) {
+            if (free.find(edge) == std::string::npos) {
+                EXPECT_LT(value, solid) << f.frame.name << " is cut at edge " << edge;
+            }
+        }
+    }
+    for (auto& [name, surface] : sheets) SDL_FreeSurface(surface);
+    IMG_Quit();
+}

@@ -118,6 +118,8 @@ void paintHand(cairo_t* cr, int w, int, double tilt) {
     cairo_save(cr);
     cairo_translate(cr, w / 2.0, 4);
     cairo_rotate(cr, tilt);
+    // A little under full size, so the thumb and the sleeve's corners stay inside the frame when the hand leans.
+    cairo_scale(cr, 0.92, 0.92);
     // Wrist and sleeve.
     roundedRect(cr, -11, 30, 22, 40, 6);
     fillOutlined(cr, kSkin, -11, 30, 11, 60, 2.5);
@@ -262,20 +264,20 @@ void tankBody(cairo_t* cr, int w, int, int pose) {
     // Shell dome with armour studs.
     cairo_move_to(cr, 40, 118);
     cairo_curve_to(cr, 40, 50, 80, 34, 108, 36);
-    cairo_curve_to(cr, 140, 38, 150, 80, 146, 118);
+    cairo_curve_to(cr, 136, 38, 144, 80, 142, 118);
     cairo_close_path(cr);
-    fillOutlined(cr, kTank, 40, 36, 146, 118, 3.5);
+    fillOutlined(cr, kTank, 40, 36, 142, 118, 3.5);
     const double studs[][2] = {{70, 60}, {96, 50}, {122, 58}, {84, 84}, {112, 80}, {136, 90}, {98, 104}, {126, 108}};
     for (auto& s : studs) {
         starPath(cr, s[0], s[1], 8, 5, 6);
         fillOutlined(cr, hex(0xffd24a), s[0] - 8, s[1] - 8, s[0] + 8, s[1] + 8, 2);
     }
     cairo_move_to(cr, 42, 116);
-    cairo_line_to(cr, 146, 116);
+    cairo_line_to(cr, 142, 116);
     stroke(cr, darker(kTank, 0.5), 4);
-    // Tail club on the right.
-    ellipsePath(cr, 146, 112, 5, 8);
-    fillOutlined(cr, hex(0xffd24a), 140, 104, 150, 120, 2);
+    // Tail club on the right, inside the frame.
+    ellipsePath(cr, 142, 112, 5, 8);
+    fillOutlined(cr, hex(0xffd24a), 136, 104, 146, 120, 2);
     // The cannon on its back; it recoils and smokes on the firing pose.
     const double recoil = pose == 2 ? 5 : 0;
     cairo_save(cr);
@@ -328,7 +330,7 @@ void paintTankEyes(cairo_t* cr, int w, int h, int frame) {
             stroke(cr, kInk, 3);
             continue;
         }
-        ellipsePath(cr, x, h / 2.0, 8, 9);
+        ellipsePath(cr, x, h / 2.0, 7.5, 8);
         setColour(cr, {1, 1, 1});
         cairo_fill_preserve(cr);
         stroke(cr, kInk, 2);
@@ -340,11 +342,18 @@ void paintTankEyes(cairo_t* cr, int w, int h, int frame) {
         setColour(cr, {1, 1, 1});
         cairo_fill(cr);
         if (frame == 3) {
+            // The upper lid, shaped by the eye.
+            cairo_save(cr);
+            ellipsePath(cr, x, h / 2.0, 8.5, 9);
+            cairo_clip(cr);
             cairo_rectangle(cr, x - 9, 0, 18, h / 2.0);
             setColour(cr, lighter(kTank, 0.25));
             cairo_fill(cr);
-            cairo_move_to(cr, x - 8.5, h / 2.0);
-            cairo_line_to(cr, x + 8.5, h / 2.0);
+            cairo_restore(cr);
+            cairo_arc(cr, x, h / 2.0, 7.5, M_PI, 2 * M_PI);
+            stroke(cr, kInk, 2);
+            cairo_move_to(cr, x - 7.5, h / 2.0);
+            cairo_line_to(cr, x + 7.5, h / 2.0);
             stroke(cr, kInk, 2.5);
         }
     }
@@ -358,7 +367,7 @@ void paintTankMouth(cairo_t* cr, int w, int h, int frame) {
         stroke(cr, kInk, 3);
         return;
     }
-    const double open = (frame - 1) * 2.8;
+    const double open = (frame - 1) * 2.2;  // the widest stays inside the frame
     ellipsePath(cr, cx, cy, 6 + open * 0.8, 1.5 + open);
     setColour(cr, hex(0x8a1a2a));
     cairo_fill_preserve(cr);
@@ -417,13 +426,13 @@ void paintWord(cairo_t* cr, int w, int h, const std::string& text, Rgb top, Rgb 
     TextStyle s;
     // Comic lettering: capitals that stay readable in a balloon, where the script face's joined capitals do not.
     s.face = Face::Round;
-    s.size = std::min(40.0, pitch * 1.15);
+    s.size = std::min(40.0, pitch * 1.05);
     s.fill = top;
     s.fillBottom = bottom;
     s.outline = kInk;
     s.outlineWidth = lines.size() > 1 ? 4 : 5;
     s.shadow = 2;
-    for (std::size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], s, w / 2.0, pitch * (i + 0.5) + 1, w - 6.0);
+    for (std::size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], s, w / 2.0, pitch * (i + 0.5), w - 6.0);
 }
 
 // ---- the visitor ----
@@ -455,7 +464,7 @@ void paintWhirley(cairo_t* cr, int w, int h, int frame) {
     // Wings, one each side, flapping together.
     for (int side : {-1, 1}) {
         const double baseX = w / 2.0 + side * 14, baseY = 50;
-        const double tipX = w / 2.0 + side * 58, tipY = 44 - flap * 30;
+        const double tipX = w / 2.0 + side * 54, tipY = 44 - flap * 30;  // the tips stay inside the frame
         cairo_move_to(cr, baseX, baseY - 8);
         cairo_curve_to(cr, baseX + side * 20, tipY - 10, tipX - side * 10, tipY - 6, tipX, tipY);
         cairo_curve_to(cr, tipX - side * 12, tipY + 14, baseX + side * 16, baseY + 14, baseX, baseY + 8);
@@ -524,9 +533,9 @@ void addCharacterFrames(FrameList& out) {
     out.push_back({"arrow_body.png", "main_game", 16, 60, paintArrowBody});
     out.push_back({"arrow_head.png", "main_game", 40, 40, paintArrowHead});
     out.push_back({"rubber.png", "main_game", 60, 12, paintRubber});
-    out.push_back({"hand_middle.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0); }});
-    out.push_back({"hand_left.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0.3); }});
-    out.push_back({"hand_right.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, -0.3); }});
+    out.push_back({"hand_middle.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0); }});
+    out.push_back({"hand_left.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0.3); }});
+    out.push_back({"hand_right.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, -0.3); }});
     out.push_back({"steggy.png", "main_game", 150, 160, paintMama});
     out.push_back({"steggy_die.png", "main_game", 150, 160, paintMamaDefeated});
     out.push_back({"steggy_alert.png", "main_game", 40, 60, paintAlertMark});

@@ -249,7 +249,9 @@ void paintSliderThumb(cairo_t* cr, int w, int h) {
 // The mascot of the selection screens: a round little orange dinosaur in an explorer hat.
 void paintMascot(cairo_t* cr, int w, int h, bool cheering) {
     const Rgb skin = hex(0xff9a3a), belly = hex(0xfff0c0);
-    const double s = std::min(w / 170.0, h / 170.0), cx = w / 2.0, base = h - 6.0;
+    // The drawing spans x -86..74 (tail to raised arm) and y -166..0 (hat to feet) in its own units; it is scaled
+    // to leave a few pixels of margin so neither the tail nor the hat is cut at the frame's edge.
+    const double s = std::min((w - 6) / 160.0, (h - 8) / 166.0), cx = w / 2.0 + 6 * s, base = h - 4.0;
     cairo_save(cr);
     cairo_translate(cr, cx, base);
     cairo_scale(cr, s, s);
