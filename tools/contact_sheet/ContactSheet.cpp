@@ -189,6 +189,55 @@ void boardMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
     cairo_restore(cr);
 }
 
+// A rough fossil stage on a 16:9 screen (px): the top frame the eggs hang from with the foot standing on it, the
+// puzzle cells (the egg's size x 1.15, then x 0.95 wide and x 0.91 tall), a fossil piece at 2.2 x over its glow on
+// its anchor egg, and the clock meter over the right wall, so the frames only those boards use are seen in place.
+void stageMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    const double W = 750, H = 1334, bottom = 143;
+    auto Y = [&](double fromBottom) { return top + H - fromBottom; };
+    const auto* egg = atlas.find("ball_red.png");
+    const auto* frame = atlas.find("topFrame.png");
+    const auto* holder = atlas.find("progress_holder.png");
+    if (!egg || !frame || !holder) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, W, H);
+    cairo_clip(cr);
+    put(cr, atlas, "bg.png", left + W / 2, Y(0), 1, 1, 0.5, 0);
+    for (int i = 0; i < 4; ++i) {
+        put(cr, atlas, "leftwall.png", left - 18, Y(440 * i + 220), 1, 1, 0, 0.5);
+        put(cr, atlas, "rightwall.png", left + W + 18, Y(440 * i + 220), 1, 1, 1, 0.5);
+    }
+    const double cellW = egg->first.w * 1.15 * 0.95, cellH = egg->first.h * 1.15 * 0.91;
+    const double wallTop = top + 330, firstX = left + (W - 10 * cellW) / 2 + cellW / 2;
+    const char* kinds[] = {"ball_red.png", "ball_blue.png", "ball_green.png", "ball_yellow.png", "ball_stone.png",
+                           "ball_violet.png", "ball_pink.png", "ball_glass.png"};
+    for (int row = 0; row < 6; ++row)
+        for (int c = 0; c < (row % 2 ? 9 : 10); ++c) {
+            const double x = firstX + c * cellW + (row % 2 ? cellW / 2 : 0), y = wallTop + cellH / 2 + row * cellH;
+            if (row == 3 && c == 4) continue;  // the fossil's anchor egg is invisible
+            put(cr, atlas, kinds[(row * 3 + c * 5) % 8], x, y, 1.15, 1.15);
+        }
+    const double fx = firstX + 4 * cellW + cellW / 2, fy = wallTop + cellH / 2 + 3 * cellH;
+    put(cr, atlas, "fossil_05_1_blur.png", fx, fy, 2.2 * 1.075, 2.2 * 1.075);
+    put(cr, atlas, "fossil_05_1.png", fx, fy, 2.2, 2.2);
+    put(cr, atlas, "topFrame.png", left + W / 2, wallTop, 1, 1, 0.5, 0);
+    put(cr, atlas, "foot.png", left + W / 2, wallTop - frame->first.h + 10, 1, 1, 0.5, 0);
+    put(cr, atlas, "rope.png", left + W / 2, Y(bottom + 0.2 * H));
+    // The clock meter: its centre two of its heights above the screen bottom, over the right wall.
+    const double mx = left + W - 30, my = Y(2 * holder->first.h);
+    put(cr, atlas, "progress_holder.png", mx, my);
+    put(cr, atlas, "progress_bar.png", mx, my - holder->first.h / 2 + 6, 1, 0.6, 0.5, 1);
+    put(cr, atlas, "steggy.png", left + W / 2 - 80 - 0.775 * 150, Y(bottom + 0.6 * 160));
+    put(cr, atlas, "textballoons_02.png", left + W / 2 - 80 - 0.775 * 150 + 90, Y(bottom + 160 + 60));
+    put(cr, atlas, "tank_sheet_tex_06.png", left + W / 2 - 80 - 0.775 * 150 + 90, Y(bottom + 160 + 60) - 12, 1.01, 1.01);
+    put(cr, atlas, "Slingshot.png", left + W / 2, Y(bottom + 0.35 * 240));
+    put(cr, atlas, "eggpilesheet.png", left + 0.375 * W, Y(bottom), 1, 1, 1, 0);
+    put(cr, atlas, "eggpilesheet.png", left + 0.625 * W, Y(bottom), 1, 1, 0, 0);
+    put(cr, atlas, "bottom_wall.png", left + W / 2, Y(bottom), 1.5, 1, 0.5, 1);
+    put(cr, atlas, "text_Cleared.png", left + W / 2, top + 700, 1.25, 1.25);
+    cairo_restore(cr);
+}
+
 // Text in one of the aliased fonts, left-aligned at x with its baseline at y.
 void aliasedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& faces, const std::string& font,
                  const std::string& text, double x, double y, double size, double r, double g, double b) {
@@ -389,9 +438,12 @@ int main(int argc, char** argv) {
         for (const auto& f : frames) atlas.frames.push_back({f, tex});
         textures.push_back(tex);
     }
-    label(cr, "board mock-up (16:9, frames placed by the board's anchors)", at.x, at.y + 24, 26, kPageW);
+    label(cr, "endless board mock-up (16:9, by the anchors)", at.x, at.y + 24, 26, 760);
     at.y += 40;
     boardMockUp(cr, atlas, at.x, at.y);
+    label(cr, "fossil stage mock-up (top frame, foot, a piece over its glow, clock meter)", at.x + 800, at.y - 16, 26,
+          kPageW);
+    stageMockUp(cr, atlas, at.x + 800, at.y);
     at.y += 1334 + kGap + kLabelH;
     std::map<std::string, cairo_font_face_t*> faces;
     FT_Library library;
