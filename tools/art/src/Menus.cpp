@@ -224,7 +224,9 @@ void paintBackButton(cairo_t* cr, int w, int h) {
 }
 
 // A rounded frame with uniform edges and a plain centre, so it stretches as a nine-slice.
-void paintPopupFrame(cairo_t* cr, int w, int h) { framedPanel(cr, w, h, 4, 20, 44); }
+// The overlays set white labels (slider names, headings, scores) straight on the frame: a warm wood inside keeps
+// them readable. Flat, so it stretches cleanly as a nine-slice.
+void paintPopupFrame(cairo_t* cr, int w, int h) { framedPanel(cr, w, h, 4, 20, 44, hex(0x8a5a2e)); }
 
 void paintPlainButton(cairo_t* cr, int w, int h, Rgb c) { plate(cr, 0, 0, w, h, std::min(h / 2.0, 24.0), c); }
 
