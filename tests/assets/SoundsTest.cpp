@@ -37,6 +37,7 @@ protected:
 struct Decoded {
     double seconds = 0;
     double rmsDb = -120;
+    std::size_t fullScale = 0;  // samples at the very edge of the range: the sound clips there
 };
 
 Decoded decodeEffect(const std::string& file) {
@@ -49,7 +50,11 @@ Decoded decodeEffect(const std::string& file) {
     const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
     const std::size_t count = chunk->alen / sizeof(Sint16);
     double sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += double(samples[i]) * samples[i];
+        // The decoder clamps at +-32767 (or -32768).
+        if (std::abs(int(samples[i])) >= 32767) ++d.fullScale;
+    }
     d.seconds = double(count) / (freq * channels);
     if (count) d.rmsDb = 10 * std::log10(sum / count / (32768.0 * 32768.0) + 1e-12);
     Mix_FreeChunk(chunk);
@@ -65,6 +70,11 @@ TEST_F(Sounds, EveryEffectDecodesAndStaysShort) {
         EXPECT_GT(d.seconds, 0.05) << row.name << ": " << Mix_GetError();
         EXPECT_LE(d.seconds, row.maxSeconds) << row.name;
     }
+}
+
+TEST_F(Sounds, NothingClips) {
+    ASSERT_TRUE(ready_) << SDL_GetError();
+    for (const auto& row : manifest::soundTable()) EXPECT_EQ(decodeEffect(path(row.name)).fullScale, 0u) << row.name;
 }
 
 TEST_F(Sounds, EffectsShareOneLoudness) {

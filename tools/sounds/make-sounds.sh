@@ -31,9 +31,10 @@ for wav in "$work"/raw/*.wav; do
   name=$(basename "$wav" .wav)
   if [[ "$name" == BGM_* ]]; then target=-20; rate=96; else target=-16; rate=64; fi
   gain=$(awk -v t="$target" -v r="$(rms_db "$wav")" 'BEGIN {printf "%.2f", t - r}')
-  # A limiter only where the level goes up, so peaks never clip.
+  # A limiter only where the level goes up, so peaks never clip; then a decibel of headroom for the encoder, whose
+  # frames can overshoot a peak that sits at full scale.
   if awk -v g="$gain" 'BEGIN {exit !(g > 0)}'; then limit=-l; else limit=; fi
-  sox -R -D "$wav" "$work/$name.level.wav" gain $limit "$gain"
+  sox -R -D "$wav" "$work/$name.level.wav" gain $limit "$gain" gain -1
   lame --quiet --noreplaygain -q 2 -m m -b "$rate" "$work/$name.level.wav" "$out/$name.mp3"
 done
 echo "sounds: $(ls "$out"/*.mp3 | wc -l) files in $out"
