@@ -153,10 +153,12 @@ void iconClock(cairo_t* cr, double cx, double cy) {
 }
 
 void stars(cairo_t* cr, double cx, double cy, int n) {
+    // Three stars are drawn smaller and closer, so the row stays inside the icon's round well.
+    const double r = n == 3 ? 17 : 22, step = n == 3 ? 30 : 38;
     for (int i = 0; i < n; ++i) {
-        const double x = cx + (i - (n - 1) / 2.0) * 38, y = cy + (n == 3 && i == 1 ? -10 : 4);
-        starPath(cr, x, y, 22, 10, 5);
-        fillOutlined(cr, hex(0xffd21e), x - 22, y - 22, x + 22, y + 22, 3);
+        const double x = cx + (i - (n - 1) / 2.0) * step, y = cy + (n == 3 && i == 1 ? -10 : 4);
+        starPath(cr, x, y, r, r * 0.45, 5);
+        fillOutlined(cr, hex(0xffd21e), x - r, y - r, x + r, y + r, 3);
     }
 }
 
