@@ -65,7 +65,7 @@ void paintFinger(cairo_t* cr, int w, int h) {
 }
 
 void paintRatePanel(cairo_t* cr, int w, int h) {
-    framedPanel(cr, w, h, 6, 24, 56);
+    framedPanel(cr, w, h, 6, 24, 56, hex(0xfff4d8));  // its own texts are dark
     TextStyle title;
     title.size = 64;
     title.fill = hex(0xff8a1e);
