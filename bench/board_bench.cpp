@@ -1,41 +1,182 @@
 // Figures of the egg board: the endless board's frame step on a full wall, one big landing on the time trial's
-// board size, how that landing grows with the board, and the memory of ten minutes of endless play.
+// board size (its searches alone at three sizes, to see how they grow, and the whole landing on the board's
+// nodes), and the desktop program's peak memory through ten minutes of endless play.
 //
-//   build/bin/board_bench                       all of them
-//   build/bin/board_bench --benchmark_filter=Landing
+//   build/release/bin/board_bench                       all of them
+//   build/release/bin/board_bench --benchmark_filter=Landing
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/BoardCore.h"
 #include "engine/Director.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "modes/GameLayer.h"
-#include "modes/GameScene.h"
 
 namespace {
 
 using bench::startEngine;
 
+// --- Ten minutes of endless play ------------------------------------------------------------------------
+
+// The desktop program next to this binary, run headless through ten simulated minutes of the endless game:
+// a shot every 1.5 s sweeping across the wall, and every fourth tap where the results' retry button stands,
+// so a lost game is played again. The figure is the program's own peak resident memory. A child's peak
+// counts the pages it was forked with, so this runs first, while this process is small (its own peak at the
+// fork is the second counter).
+void BM_EndlessTenMinutesProgramPeakMemory(benchmark::State& state) {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string folder = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
+    const std::string program = folder.substr(0, folder.rfind('/')) + "/pellomar";
+    char scratchPattern[] = "/tmp/pellomar-bench-XXXXXX";
+    const std::string scratch = mkdtemp(scratchPattern) != nullptr ? scratchPattern : "/tmp";
+    {
+        std::ofstream script(scratch + "/ten.txt");
+        script << "frames 30\n";
+        for (int frame = 30, i = 0; frame < 60 * 600; frame += 90, ++i) {
+            if (i % 4 == 3) {
+                script << "tap 187.5 250\n";
+            } else {
+                script << "tap " << 40 + (i * 53) % 300 << " 500\n";
+            }
+            script << "frames 88\n";
+        }
+        script << "quit\n";
+    }
+    long peakKilobytes = 0;
+    int games = 0;
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string data = scratch + "/data", script = scratch + "/ten.txt", calls = scratch + "/calls.txt";
+            execl(program.c_str(), program.c_str(), "--headless", "--start", "game", "--mode", "0", "--difficulty", "0",
+                  "--seed", "7", "--data", data.c_str(), "--script", script.c_str(), "--log-calls", calls.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("cannot run " + program).c_str());
+            break;
+        }
+        peakKilobytes = usage.ru_maxrss;
+        std::ifstream calls(scratch + "/calls.txt");
+        std::string line;
+        games = 0;
+        while (std::getline(calls, line)) {
+            if (line.find("\"submitLeaderBoard\"") != std::string::npos) ++games;
+        }
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    state.counters["forked_from_MB"] = static_cast<double>(own.ru_maxrss) / 1024.0;
+    state.counters["games_ended"] = games;
+    std::error_code error;
+    std::filesystem::remove_all(scratch, error);
+}
+BENCHMARK(BM_EndlessTenMinutesProgramPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- Walls for the figures ---------------------------------------------------------------------------
+
+class CeilingRules : public BoardRules {
+public:
+    explicit CeilingRules(int row) : row_(row) {}
+    int ceilingRow() const override { return row_; }
+
+private:
+    int row_;
+};
+
+// A wall of `total` eggs: the held part on top, a red group of total × 30 / 500 under it (whole rows, so it
+// separates what is above from what is below) and total × 150 / 500 eggs hanging from the group alone,
+// listed as a wall is built: the highest rows first. The last red is the landed egg.
+struct WallCell {
+    BallColor kind;
+    int column, row;
+    float addition;
+};
+struct LandingWall {
+    std::vector<WallCell> cells;
+    int top = 0;
+};
+LandingWall landingWall(int total, int bottom, const GridGeometry& g) {
+    const int group = total * 30 / 500;
+    const int hanging = total * 150 / 500;
+    const int held = total - group - hanging;
+    auto cellsOf = [](int row) { return (row % 2 + 2) % 2 == 0 ? 8 : 9; };
+    // Count rows from the bottom: hanging rows, the group's rows, the held rows.
+    auto rowsFor = [&](int eggsWanted, int firstRow) {
+        int rows = 0, n = 0;
+        while (n < eggsWanted) n += cellsOf(firstRow + rows++);
+        return rows;
+    };
+    const int hangingRows = rowsFor(hanging, bottom);
+    const int groupRows = rowsFor(group, bottom + hangingRows);
+    const int heldRows = rowsFor(held, bottom + hangingRows + groupRows);
+    LandingWall wall;
+    wall.top = bottom + hangingRows + groupRows + heldRows - 1;
+    int placedHeld = 0, placedGroup = 0, placedHanging = 0;
+    for (int r = wall.top; r >= bottom; --r) {
+        const float addition = cellsOf(r) == 8 ? g.halfShift() : 0.f;
+        for (int c = 0; c < cellsOf(r); ++c) {
+            BallColor kind;
+            if (r >= bottom + hangingRows + groupRows) {
+                if (placedHeld++ >= held) continue;
+                kind = BallKind::Blue;
+            } else if (r >= bottom + hangingRows) {
+                if (placedGroup++ >= group) continue;
+                kind = BallKind::Red;
+            } else {
+                if (placedHanging++ >= hanging) continue;
+                kind = BallKind::Green;
+            }
+            wall.cells.push_back({kind, c, r, addition});
+        }
+    }
+    // The landed egg goes last, as the landing appends it.
+    for (size_t i = wall.cells.size(); i-- > 0;) {
+        if (wall.cells[i].kind != BallKind::Red) continue;
+        std::rotate(wall.cells.begin() + static_cast<long>(i), wall.cells.begin() + static_cast<long>(i) + 1,
+                    wall.cells.end());
+        break;
+    }
+    return wall;
+}
+
 // The endless board with its wall replaced for the figures.
 class BenchBoard : public GameLayer {
 public:
     static BenchBoard* create() { return engine::createRef<BenchBoard>(); }
-    // `rows` full rows from `bottom` up, kinds cycling so that groups stay small.
-    void fillRows(int bottom, int rows) {
+    void clearWall() {
         for (BoardEgg* egg : std::vector<BoardEgg*>(core_.list().eggs())) {
             core_.list().remove(egg);
             static_cast<BallSprite*>(egg)->removeFromParent();
         }
+    }
+    // `rows` full rows from `bottom` up, kinds cycling so that groups stay small.
+    void fillRows(int bottom, int rows) {
+        clearWall();
         const GridGeometry& g = core_.geometry();
         int n = 0;
         for (int r = bottom; r < bottom + rows; ++r) {
@@ -45,6 +186,27 @@ public:
             }
         }
         core_.snapAllBallsToGrid();
+    }
+    // The landing wall of `total` egg nodes, its last red in the slingshot's place: the next landing is its.
+    void loadLandingWall(int total) {
+        clearWall();
+        const GridGeometry& g = core_.geometry();
+        // The group's rows stay under the ceiling row (21), the held part crosses it.
+        const LandingWall wall = landingWall(total, -2, g);
+        for (size_t i = 0; i + 1 < wall.cells.size(); ++i) {
+            const WallCell& cell = wall.cells[i];
+            addWallEgg(cell.kind, {g.columnX(cell.column, cell.addition), static_cast<float>(cell.row) * g.rowPitch},
+                       cell.addition, 30 - cell.row);
+        }
+        core_.snapAllBallsToGrid();
+        const WallCell& landed = wall.cells.back();
+        activeBall_->removeFromParent();
+        activeBall_ = BallSprite::createWithColor(landed.kind);
+        activeBall_->setScale(1.15f);
+        activeBall_->setPosition(g.columnX(landed.column, landed.addition), static_cast<float>(landed.row) * g.rowPitch);
+        activeBall_->setAddition(landed.addition);
+        activeBall_->setMatrixIndex({static_cast<float>(landed.column), static_cast<float>(landed.row)});
+        addChild(activeBall_, 5, 5);
     }
     void startRising() {
         started_ = true;
@@ -72,76 +234,32 @@ void BM_EndlessFrameStepFullWall(benchmark::State& state) {
 }
 BENCHMARK(BM_EndlessFrameStepFullWall)->Unit(benchmark::kMicrosecond);
 
-// --- One landing on a wall of plain eggs ---------------------------------------------------------------
+// --- One landing -------------------------------------------------------------------------------------
 
-class CeilingRules : public BoardRules {
-public:
-    explicit CeilingRules(int row) : row_(row) {}
-    int ceilingRow() const override { return row_; }
-
-private:
-    int row_;
-};
-
-// A wall of `total` eggs: the held part on top, a red group of total × 30 / 500 under it (whole rows, so it
-// separates what is above from what is below) and total × 150 / 500 eggs hanging from the group alone.
+// The searches alone, on plain eggs, with the ceiling at the wall's top row (the held part is walked whole).
 struct LandingBoard {
     std::unique_ptr<BoardCore> core;
     std::vector<std::unique_ptr<PlainEgg>> eggs;
     PlainEgg* shot = nullptr;
 
     explicit LandingBoard(int total) {
-        const int group = total * 30 / 500;
-        const int hanging = total * 150 / 500;
-        const int held = total - group - hanging;
-        // Count rows from the bottom: hanging rows, the group's rows, the held rows.
-        auto rowsFor = [](int eggsWanted, int firstRow) {
-            int rows = 0, n = 0;
-            while (n < eggsWanted) n += (firstRow + rows++) % 2 == 0 ? 8 : 9;
-            return rows;
-        };
-        const int bottom = 2;
-        const int hangingRows = rowsFor(hanging, bottom);
-        const int groupRows = rowsFor(group, bottom + hangingRows);
-        const int heldRows = rowsFor(held, bottom + hangingRows + groupRows);
-        const int top = bottom + hangingRows + groupRows + heldRows - 1;
-        core = std::make_unique<BoardCore>(std::make_unique<CeilingRules>(top));
-        GridGeometry& g = core->geometry();
+        GridGeometry g;
         g.eggWidth = 40.f;
         g.rowPitch = 36.f;
         g.left = 27.5f;
         g.right = 347.5f;
-        // List order as a wall is built: the highest rows first.
-        int placedHeld = 0, placedGroup = 0, placedHanging = 0;
-        for (int r = top; r >= bottom; --r) {
-            const int cells = r % 2 == 0 ? 8 : 9;
-            const float addition = r % 2 == 0 ? g.halfShift() : 0.f;
-            for (int c = 0; c < cells; ++c) {
-                BallColor kind;
-                if (r >= bottom + hangingRows + groupRows) {
-                    if (placedHeld++ >= held) continue;
-                    kind = BallKind::Blue;
-                } else if (r >= bottom + hangingRows) {
-                    if (placedGroup >= group) continue;
-                    ++placedGroup;
-                    kind = BallKind::Red;
-                } else {
-                    if (placedHanging++ >= hanging) continue;
-                    kind = BallKind::Green;
-                }
-                auto egg = std::make_unique<PlainEgg>(kind, engine::Vec2(g.columnX(c, addition), r * g.rowPitch));
-                egg->setAddition(addition);
-                egg->setMatrixIndex({static_cast<float>(c), static_cast<float>(r)});
-                eggs.push_back(std::move(egg));
-            }
+        const LandingWall wall = landingWall(total, 2, g);
+        core = std::make_unique<BoardCore>(std::make_unique<CeilingRules>(wall.top));
+        core->geometry() = g;
+        for (const WallCell& cell : wall.cells) {
+            auto egg = std::make_unique<PlainEgg>(
+                cell.kind, engine::Vec2(g.columnX(cell.column, cell.addition), static_cast<float>(cell.row) * g.rowPitch));
+            egg->setAddition(cell.addition);
+            egg->setMatrixIndex({static_cast<float>(cell.column), static_cast<float>(cell.row)});
+            core->list().append(egg.get());
+            eggs.push_back(std::move(egg));
         }
-        for (auto& egg : eggs) core->list().append(egg.get());
-        // The landed egg: the last red, appended as the landing does.
-        for (auto& egg : eggs) {
-            if (egg->getBallColor() == BallKind::Red) shot = egg.get();
-        }
-        core->list().remove(shot);
-        core->list().append(shot);
+        shot = eggs.back().get();
     }
 
     // The landing's searches and removals; returns broken + fallen.
@@ -172,40 +290,30 @@ void BM_Landing(benchmark::State& state) {
 }
 BENCHMARK(BM_Landing)->Arg(125)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// --- Ten minutes of endless play ------------------------------------------------------------------------
-
-void BM_EndlessTenMinutesPeakMemory(benchmark::State& state) {
+// The whole landing on the endless board's nodes: the searches, 30 explosions and breaking eggs, 150 falls,
+// the points label and the next egg in the slingshot.
+void BM_LandingOnTheBoard(benchmark::State& state) {
     startEngine();
-    engine::Director* director = engine::Director::getInstance();
-    int games = 0, shots = 0;
+    const int total = static_cast<int>(state.range(0));
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    size_t left = 0;
     for (auto _ : state) {
-        std::srand(7);
-        GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Easy);
-        director->replaceScene(GameScene::createSceneWithoutTitle());
-        director->mainLoop();
-        games = 1;
-        for (int frame = 0; frame < 60 * 600; ++frame) {
-            auto* game = dynamic_cast<GameScene*>(director->getRunningScene());
-            if (game != nullptr && game->getEndingLayer() != nullptr && frame % 60 == 0) {
-                director->replaceScene(GameScene::createSceneWithoutTitle());  // retry
-                ++games;
-            }
-            if (frame % 90 == 0) {  // a shot every 1.5 s, sweeping across the wall
-                const float x = 40.f + static_cast<float>((frame / 90 * 53) % 300);
-                director->queueTouch(0, 0, {x, 500.f});
-                director->queueTouch(2, 0, {x, 500.f});
-                ++shots;
-            }
-            director->mainLoop();
-        }
+        state.PauseTiming();
+        BenchBoard* board = BenchBoard::create();
+        scene->addChild(board);
+        board->loadLandingWall(total);
+        state.ResumeTiming();
+        board->snapActiveBall();
+        state.PauseTiming();
+        left = board->core().list().size();
+        board->removeFromParent();
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["games"] = games;
-    state.counters["shots"] = shots;
+    state.counters["left"] = static_cast<double>(left);
 }
-BENCHMARK(BM_EndlessTenMinutesPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandingOnTheBoard)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 
 }  // namespace
 

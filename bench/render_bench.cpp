@@ -1,6 +1,6 @@
 // One 750 × 1334 frame of 600 textured, turned, tinted sprites, drawn offscreen through the node tree
-// (transforms, colours, a frame renderer): on the engine's threaded rasteriser (what headless runs use) and on
-// SDL_RenderGeometry with SDL's software renderer. Target: at most 4 ms a frame.
+// (transforms, colours, the frame renderer) with SDL_RenderGeometry on SDL's software renderer into a surface,
+// as headless runs draw. Target: at most 4 ms a frame.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,7 +15,6 @@
 #include "engine/Texture2D.h"
 #include "resources/TexturePixels.h"
 #include "sdl/SdlRenderer.h"
-#include "sdl/SoftwareRenderer.h"
 
 namespace {
 
@@ -67,48 +66,29 @@ void setUpDirector() {
     director->setDesignResolutionSize(375, 667, engine::ResolutionPolicy::FixedWidth);
 }
 
-void BM_EngineRasteriser(benchmark::State& state) {
-    setUpDirector();
-    engine::SoftwareRenderer renderer(kFrameW, kFrameH, static_cast<int>(state.range(0)));
-    renderer.setVisibleSize(engine::Director::getInstance()->getVisibleSize());
-    engine::RefPtr<engine::Texture2D> sheet = makeSheet();
-    engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
-    for (auto _ : state) {
-        renderer.beginFrame();
-        root->visit(renderer, engine::AffineTransform::identity());
-        renderer.flush();
-    }
-    state.counters["threads"] = renderer.threadCount();
-    root.reset();
-    sheet.reset();
-    engine::Director::reset();
-}
-BENCHMARK(BM_EngineRasteriser)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
+// Argument: the number of bands (threads) the frame is cut into; the desktop program uses
+// SdlRenderer::kOffscreenBands.
 void BM_SdlSoftwareRenderer(benchmark::State& state) {
     setUpDirector();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
     {
-        engine::SdlRenderer renderer(sdl);
-        renderer.setVisibleSize(engine::Director::getInstance()->getVisibleSize());
+        std::unique_ptr<engine::SdlRenderer> renderer =
+            engine::SdlRenderer::offscreen(target, static_cast<int>(state.range(0)));
+        renderer->setVisibleSize(engine::Director::getInstance()->getVisibleSize());
         engine::RefPtr<engine::Texture2D> sheet = makeSheet();
         engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
         for (auto _ : state) {
-            renderer.beginFrame();
-            root->visit(renderer, engine::AffineTransform::identity());
-            // Reading one pixel back makes SDL run the queued drawing before the clock stops.
-            uint32_t pixel = 0;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-            benchmark::DoNotOptimize(pixel);
+            renderer->beginFrame();
+            root->visit(*renderer, engine::AffineTransform::identity());
+            renderer->flush();
+            benchmark::DoNotOptimize(static_cast<uint32_t*>(target->pixels)[0]);
         }
+        state.counters["bands"] = renderer->bandCount();
     }
-    SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(target);
     engine::Director::reset();
 }
-BENCHMARK(BM_SdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlSoftwareRenderer)->Arg(1)->Arg(engine::SdlRenderer::kOffscreenBands)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "host/DemoScene.h"
 #include "host/DesktopHost.h"
 #include "host/Runtime.h"
+#include "host/WindowShake.h"
 #include "modes/GameBoards.h"
 
 namespace host {
@@ -42,6 +43,8 @@ StartResult startFirstScene(Runtime& runtime) {
     }
     DesktopHostOptions desktop = options.desktop;
     if (desktop.dataDir.empty()) desktop.dataDir = engine::FileUtils::getInstance()->getWritablePath();
+    // The phone's long vibration (a game ending) shakes the window; headless there is nothing to shake.
+    if (!desktop.onLongVibration) desktop.onLongVibration = WindowShake::forWindow(runtime.window());
     if (!DesktopHost::startGame(runtime.hostRegistry(), desktop, start)) {
         engine::log("main", "the game's first scene could not be built");
         return StartResult::CannotStart;

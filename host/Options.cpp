@@ -149,7 +149,8 @@ std::string usageText() {
     text +=
         "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
-        "  store FILE | event NAME | background | foreground | seed N | quit\n"
+        "  store FILE | event NAME | background | foreground | seed N | quit |\n"
+        "  end-game cleared|lost SCORE (the running game ends at once with SCORE on its HUD)\n"
         "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
         "i-th child in dump order). A script error names the line and exits with status 2.\n";
     return text;

@@ -21,6 +21,8 @@ namespace host {
 
 namespace {
 constexpr const char* kWindowTitle = "Pellomar Brisquet";
+// Where a headless run's clock starts: 2026-01-01 00:00:00 UTC.
+constexpr std::time_t kHeadlessEpoch = 1767225600;
 }
 
 std::string defaultAssetRoot() {
@@ -41,6 +43,7 @@ std::string defaultAssetRoot() {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+    engine::Clock::setFake(nullptr);
     callLog_.close();
     engine::AudioEngine::reset();
     engine::Director::getInstance()->setRenderer(nullptr);
@@ -79,6 +82,11 @@ bool Runtime::setUp() {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
     }
 
+    // The wall clock of a headless run is its frame count: a game's length on the results comes out the same
+    // however fast this machine plays it.
+    if (options_.headless) {
+        engine::Clock::setFake([this] { return kHeadlessEpoch + static_cast<std::time_t>(framesRun_.load() / 60); });
+    }
     director->setFixedStep(options_.headless || window_->isOffscreen());
     director->setAnimationInterval(1.0 / 60.0);
     director->onEnterBackground = [director] { director->stopAnimation(); };

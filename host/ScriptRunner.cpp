@@ -15,6 +15,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "host/GameEnding.h"
 #include "host/NodePath.h"
 #include "host/Runtime.h"
 #include "host/SceneDump.h"
@@ -27,7 +28,7 @@ constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text };
+enum class Arguments { None, Count, Point, Path, Text, Ending };
 
 struct CommandSpec {
     const char* name;
@@ -39,7 +40,7 @@ constexpr CommandSpec kCommands[] = {
     {"up", Arguments::Point},         {"tap", Arguments::Point},       {"tap-node", Arguments::Path},
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
-    {"seed", Arguments::Count},       {"quit", Arguments::None},
+    {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
 };
 
 const CommandSpec* findCommand(const std::string& name) {
@@ -115,6 +116,15 @@ std::string readArguments(const CommandSpec& spec, const std::string& rest, Scri
             if (std::string problem = checkNodePath(parts[0]); !problem.empty()) return problem;
             command.args = parts;
             return "";
+        case Arguments::Ending: {
+            float score = 0;
+            if (parts.size() != 2 || (parts[0] != "cleared" && parts[0] != "lost") || !parseCoordinate(parts[1], score) ||
+                score < 0) {
+                return std::string(spec.name) + " needs cleared|lost and a score, got '" + rest + "'";
+            }
+            command.args = parts;
+            return "";
+        }
         case Arguments::Text:
             if (rest.empty()) return std::string(spec.name) + " needs a " + (command.name == "event" ? "name" : "file");
             command.args = {rest};
@@ -255,6 +265,8 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
         if (director->onEnterForeground) director->onEnterForeground();
     } else if (name == "seed") {
         std::srand(static_cast<unsigned>(std::stoul(args[0])));
+    } else if (name == "end-game") {
+        if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
     } else if (name == "quit") {
         quit_ = true;
         runtime_.requestQuit();

@@ -153,6 +153,8 @@ engine::Menu* EndingLayer::addLongButton(engine::Node* content, engine::Menu* ro
 
 engine::Label* EndingLayer::scoreLabel(engine::Node* content, const std::string& text, float size) {
     engine::Label* label = ttfLabel(text, kTextFont, size);
+    // White on the frame's light paper needs an edge to be read, as the statistics have.
+    label->enableOutline(engine::Color4B::BLACK, 1);
     label->setHorizontalAlignment(engine::TextHAlignment::LEFT);
     label->setAnchorPoint({0.f, 0.5f});
     content->addChild(label, kScoreLabel, kScoreLabel);
@@ -234,7 +236,7 @@ void EndingLayer::buildGameOver() {
     if (mode == GameMode::TimeTrial) return;
     best->setVisible(false);
     EndingResult::Statistics stats;
-    stats.gameSeconds = RKMachine::getRealTime() - game->getGameTime();
+    stats.gameSeconds = EndingResult::gameSeconds(game->getGameTime(), RKMachine::getRealTime());
     stats.bestCombo = game->getBestComboName();
     stats.babiesHatched = game->getBabiesHatched();
     stats.whirlyWhacked = game->getWhirleyWatched();

@@ -65,6 +65,11 @@ std::string gameOverText(GameMode mode, const Statistics& stats) {
     return text;
 }
 
+int64_t gameSeconds(int64_t startedAt, int64_t now) {
+    if (startedAt <= 0 || now < startedAt) return 0;
+    return now - startedAt;
+}
+
 std::string timeTrialClearText(const Statistics& stats) {
     std::string text = "Game Time: " + minutesAndSeconds(stats.finalScore);
     text += format("\nBest combo: %s", comboName(stats.bestCombo));

@@ -27,6 +27,10 @@ const char* comboName(int comboIndex);
 // Seconds as "%02d:%02d" of minutes and seconds.
 std::string minutesAndSeconds(int64_t seconds);
 
+// Whole seconds from a game's start to `now`; 0 when no game has started (a start of 0) or the start lies
+// after `now` (a clock set back), so the results never show a length of decades or below zero.
+int64_t gameSeconds(int64_t startedAt, int64_t now);
+
 struct Statistics {
     int64_t gameSeconds = 0;  // since the game started
     int bestCombo = 0;

@@ -182,6 +182,8 @@ engine::ControlSlider* PauseLayer::addSlider(const char* text, int tag, float vo
         [this](engine::Ref* sender, engine::ControlSlider::EventType event) { sliderCallBack(sender, event); });
 
     engine::Label* label = ttfLabel(text, kTextFont, kSliderLabelSize);
+    // White on the frame's light paper needs an edge to be read.
+    label->enableOutline(engine::Color4B::BLACK, 1);
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(-0.8f * label->getContentSize().width, slider->getContentSize().height);

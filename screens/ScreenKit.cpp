@@ -84,4 +84,41 @@ void disableSender(engine::Ref* sender) {
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
 }
 
+void addTitleHeadings(engine::Node* screen, const TitleHeadings& texts, const TitleHeadingTags& tags) {
+    const engine::Size visible = visibleSize();
+    const float h = RKMachine::getVisibleHeight();
+
+    engine::Label* heading = ttfLabel(texts.heading, kTitleFont, 35);
+    heading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
+    heading->setAdditionalKerning(texts.headingKerning);
+    heading->setPosition(visible.width * 0.5f, h * 0.925f);
+    fitToWidth(heading, visible.width - 2 * kScreenMargin);
+    screen->addChild(heading, tags.heading, tags.heading);
+
+    engine::Sprite* mascot = frameSprite("turchy.png");
+    mascot->setPosition(mascot->getContentSize().width * 0.7f, h * 0.825f);
+    screen->addChild(mascot, tags.mascot, tags.mascot);
+    const engine::Rect mascotBox = mascot->getBoundingBox();
+
+    engine::Label* modeHeading = ttfLabel(texts.modeHeading, kTitleFont, 30);
+    modeHeading->setTextColor(kGold);
+    modeHeading->enableOutline(kDarkBrown, 1);
+    modeHeading->setPosition(visible.width * texts.modeHeadingX, mascotBox.getMidY() + 6);
+    screen->addChild(modeHeading, tags.modeHeading, tags.modeHeading);
+
+    engine::Label* subHeading = ttfLabel(texts.subHeading, kTitleFont, 20);
+    subHeading->setAdditionalKerning(texts.subHeadingKerning);
+    subHeading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
+    // From the mascot's right edge (plus the inset) to the screen's.
+    fitToWidth(subHeading, (visible.width - mascotBox.getMaxX() - kScreenMargin) / (1.f + texts.subHeadingInset));
+    const engine::Size subSize = subHeading->getBoundingBox().size;
+    subHeading->setPosition(mascotBox.getMaxX() + subSize.width * (0.5f + texts.subHeadingInset),
+                            modeHeading->getBoundingBox().getMinY() - subSize.height * 0.4f);
+    screen->addChild(subHeading, tags.subHeading, tags.subHeading);
+    // Centred above the sub-heading only once that is placed from the heading's first position.
+    const float middle = subHeading->getBoundingBox().getMidX();
+    modeHeading->setPositionX(middle);
+    fitToWidth(modeHeading, 2 * (visible.width - middle - kScreenMargin));
+}
+
 }  // namespace ScreenKit

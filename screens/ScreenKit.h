@@ -24,7 +24,7 @@ inline constexpr engine::Color4B kDarkBrown{47, 32, 0, 255};
 // The text colour of every label on an overlay button.
 inline constexpr engine::Color4B kButtonText{94, 64, 35, 255};
 // What headings keep free at the screen's edges.
-inline constexpr float kScreenMargin = 4.f;
+inline constexpr float kScreenMargin = 10.f;
 
 engine::Size visibleSize();
 // The device scale, but never above 1: tall phones keep the 16:9 sizes, tablets shrink.
@@ -55,6 +55,23 @@ engine::Rect worldBox(const engine::Node* node);
 
 // Plays the button sound.
 void playButtonSound();
+
+// The headings of the two title screens: the big heading across the top, the mascot at the left, the mode heading
+// beside it and the sub-heading under that, right of the mascot; the mode heading ends up centred above the
+// sub-heading. Every text is fitted inside the screen.
+struct TitleHeadings {
+    const char* heading;
+    float headingKerning;
+    const char* modeHeading;
+    float modeHeadingX;  // where the mode heading is first placed, as a share of the visible width
+    const char* subHeading;
+    float subHeadingKerning;
+    float subHeadingInset;  // the sub-heading's left edge sits this share of its width right of the mascot
+};
+struct TitleHeadingTags {
+    int heading, mascot, modeHeading, subHeading;
+};
+void addTitleHeadings(engine::Node* screen, const TitleHeadings& texts, const TitleHeadingTags& tags);
 
 // Disables a tapped menu item (the sender of a button handler); other senders are left alone.
 void disableSender(engine::Ref* sender);

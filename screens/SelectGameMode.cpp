@@ -129,40 +129,8 @@ void SelectGameMode::addSettingsAndPrivacy() {
 }
 
 void SelectGameMode::addHeadings() {
-    const engine::Size visible = visibleSize();
-    const float h = RKMachine::getVisibleHeight();
-
-    engine::Label* heading = ttfLabel("WELCOME TO PELLOMAR", kTitleFont, 35);
-    heading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    heading->setAdditionalKerning(2);
-    heading->setPosition(visible.width * 0.5f, h * 0.925f);
-    fitToWidth(heading, visible.width - 2 * kScreenMargin);
-    addChild(heading, kHeading, kHeading);
-
-    engine::Sprite* mascot = frameSprite("turchy.png");
-    mascot->setPosition(mascot->getContentSize().width * 0.7f, h * 0.825f);
-    addChild(mascot, kMascot, kMascot);
-    const engine::Rect mascotBox = mascot->getBoundingBox();
-
-    engine::Label* modeHeading = ttfLabel("GAME MODE", kTitleFont, 30);
-    modeHeading->setTextColor(kGold);
-    modeHeading->enableOutline(kDarkBrown, 1);
-    modeHeading->setPosition(visible.width * 0.5f, mascotBox.getMidY() + 6);
-    addChild(modeHeading, kModeHeading, kModeHeading);
-
-    engine::Label* subHeading = ttfLabel("SELECT THE GAME YOU WANT TO PLAY", kTitleFont, 20);
-    subHeading->setAdditionalKerning(-1);
-    subHeading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    // From the mascot's right edge to the screen's.
-    fitToWidth(subHeading, visible.width - mascotBox.getMaxX() - kScreenMargin);
-    const engine::Size subSize = subHeading->getBoundingBox().size;
-    subHeading->setPosition(mascotBox.getMaxX() + subSize.width * 0.5f,
-                            modeHeading->getBoundingBox().getMinY() - subSize.height * 0.4f);
-    addChild(subHeading, kSubHeading, kSubHeading);
-    // Centred above the sub-heading only once that is placed from the heading's first position.
-    const float middle = subHeading->getBoundingBox().getMidX();
-    modeHeading->setPositionX(middle);
-    fitToWidth(modeHeading, 2 * (visible.width - middle - kScreenMargin));
+    addTitleHeadings(this, {"WELCOME TO PELLOMAR", 2, "GAME MODE", 0.5f, "SELECT THE GAME YOU WANT TO PLAY", -1, 0},
+                     {kHeading, kMascot, kModeHeading, kSubHeading});
 }
 
 void SelectGameMode::onEnter() {

@@ -139,37 +139,8 @@ void TitleLayer::addBackButton(engine::Menu* menu) {
 }
 
 void TitleLayer::addHeadings(const char* modeHeadingText) {
-    const engine::Size visible = visibleSize();
-    const float h = RKMachine::getVisibleHeight();
-
-    engine::Label* heading = ttfLabel("START A NEW GAME", kTitleFont, 35);
-    heading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    heading->setPosition(visible.width * 0.5f, h * 0.925f);
-    fitToWidth(heading, visible.width - 2 * kScreenMargin);
-    addChild(heading, kHeading, kHeading);
-
-    engine::Sprite* mascot = frameSprite("turchy.png");
-    mascot->setPosition(mascot->getContentSize().width * 0.7f, h * 0.825f);
-    addChild(mascot, kMascot, kMascot);
-    const engine::Rect mascotBox = mascot->getBoundingBox();
-
-    engine::Label* modeHeading = ttfLabel(modeHeadingText, kTitleFont, 30);
-    modeHeading->setTextColor(kGold);
-    modeHeading->enableOutline(kDarkBrown, 1);
-    modeHeading->setPosition(visible.width * 0.6f, mascotBox.getMidY() + 6);
-    addChild(modeHeading, kModeHeading, kModeHeading);
-
-    engine::Label* subHeading = ttfLabel("SELECT A DIFFICULTY LEVEL", kTitleFont, 20);
-    subHeading->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2), 0);
-    // Its left edge sits 0.15 of its width right of the mascot; its right edge stays on the screen.
-    fitToWidth(subHeading, (visible.width - mascotBox.getMaxX() - kScreenMargin) / 1.15f);
-    const engine::Size subSize = subHeading->getBoundingBox().size;
-    subHeading->setPosition(mascotBox.getMaxX() + subSize.width * 0.65f,
-                            modeHeading->getBoundingBox().getMinY() - subSize.height * 0.4f);
-    addChild(subHeading, kSubHeading, kSubHeading);
-    const float middle = subHeading->getBoundingBox().getMidX();
-    modeHeading->setPositionX(middle);
-    fitToWidth(modeHeading, 2 * (visible.width - middle - kScreenMargin));
+    addTitleHeadings(this, {"START A NEW GAME", 0, modeHeadingText, 0.6f, "SELECT A DIFFICULTY LEVEL", 0, 0.15f},
+                     {kHeading, kMascot, kModeHeading, kSubHeading});
 }
 
 void TitleLayer::onEnter() {

@@ -6,7 +6,8 @@ cd "$top"
 bash scripts/deps.sh
 for preset in dev asan; do
   echo "== $preset ==" >&2
-  cmake --preset "$preset" >/dev/null
+  # The JVM tests are part of every run: without a JDK the configure step fails rather than leaving them out.
+  cmake --preset "$preset" -DPELLOMAR_WITH_JVM=ON >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done

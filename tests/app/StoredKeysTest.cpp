@@ -1,6 +1,10 @@
 // Every stored value of the game: its full key, its default on an empty store, and that the reader and the
 // writer use exactly that key.
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -119,6 +123,33 @@ TEST_F(StoredKeys, FinishedGamesCountSurvivesARestartWithoutAFlush) {
     restartStore();
     EXPECT_EQ(store().getIntegerForKey("game_end_timed", 0), 2);
     EXPECT_EQ(game()->GetGameEndTimes(), 2);
+}
+
+// The writes that no flush follows (volumes, finished games, the rate popup flag) are on the disk once they
+// return: a process killed right after them, before any flush or orderly close, loses none of them.
+TEST_F(StoredKeys, UnflushedWritesSurviveAKill) {
+    restartStore();  // the child opens the file for itself: no open database crosses the fork
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct FreshSoundManager : SoundManager {};
+        FreshSoundManager sound;
+        sound.setMusicVolume(0.3f);
+        sound.setSoundVolume(0.6f);
+        game()->IncreaseGameEndTimes();
+        game()->SetShouldShowRatePopup(false);
+        raise(SIGKILL);
+        _exit(3);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    restartStore();
+    EXPECT_FLOAT_EQ(store().getFloatForKey("music_volume", -1.f), 0.3f);
+    EXPECT_FLOAT_EQ(store().getFloatForKey("sound_volume", -1.f), 0.6f);
+    EXPECT_EQ(game()->GetGameEndTimes(), 1);
+    EXPECT_FALSE(game()->ShouldShowRatePopup());
 }
 
 TEST_F(StoredKeys, VolumesAreStoredWithoutTheTitle) {

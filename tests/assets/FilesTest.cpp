@@ -11,6 +11,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder layout: every file sits in the folder its search path finds it in, and the committed set stays small
+// enough to keep in the repository.
+TEST(FolderLayout, EveryFileIsInItsSearchFolder) {
+    std::uintmax_t total = 0;
+    for (const auto& file : manifest::layoutFiles()) {
+        const fs::path path = manifest::assetRoot() / file;
+        if (!fs::is_regular_file(path)) {
+            ADD_FAILURE() << file << " is missing";
+            continue;
+        }
+        EXPECT_GT(fs::file_size(path), 0u) << file;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(manifest::assetRoot()))
+        if (entry.is_regular_file()) total += entry.file_size();
+    EXPECT_LT(total, 15u * 1024 * 1024) << "bytes under assets/";
+}
+
 TEST(PlainPictures, ArePngsOfTheSizeTheirScreensExpect) {
     const struct {
         const char* path;

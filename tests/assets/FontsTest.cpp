@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "Manifest.h"
+#include "text/FontResolver.h"
 
 namespace {
 
+// The alias table as the engine's own parser reads it.
 std::map<std::string, std::string> readAliases() {
     std::map<std::string, std::string> aliases;
-    std::istringstream in(manifest::readText(manifest::assetRoot() / "fonts" / "aliases.txt"));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos) aliases[line.substr(0, tab)] = line.substr(tab + 1);
-    }
+    for (const auto& entry : engine::text::parseFontAliases(manifest::readText(manifest::assetRoot() / "fonts" / "aliases.txt")))
+        aliases[entry.name] = entry.path;
     return aliases;
 }
 

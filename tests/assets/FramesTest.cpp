@@ -1,9 +1,11 @@
 // The three sheets hold every frame the game names, once, untrimmed, inside the texture, at the sizes the layouts
 // are built on (pixels at content scale 2: 1 point = 2 px).
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "Manifest.h"
 
@@ -39,7 +41,13 @@ TEST_F(SheetFrames, EveryNamedFrameIsInExactlyOneSheet) {
     for (const auto& f : *frames_) where[f.frame.name].push_back(f.sheet);
     std::string missing, doubled;
     const auto names = manifest::frameNames();
-    EXPECT_EQ(names.size(), 276u);
+    // The manifest's counts: 186 names the game writes out (sections 1.1 to 1.6) and 90 fossil frames (1.7).
+    std::map<std::string, std::size_t> perSection;
+    for (const auto& row : manifest::frameTable()) perSection[row.section] += manifest::rowNames(row).size();
+    const std::map<std::string, std::size_t> expected = {{"1.1", 64}, {"1.2", 30}, {"1.3", 10}, {"1.4", 20},
+                                                         {"1.5", 38}, {"1.6", 24}, {"1.7", 90}};
+    EXPECT_EQ(perSection, expected);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 276u) << "a name listed twice";
     for (const auto& name : names) {
         const auto& sheets = where[name];
         if (sheets.empty()) missing += name + " ";
@@ -146,48 +154,30 @@ TEST_F(SheetFrames, AnimationAndStateFramesShareTheirSize) {
     }
 }
 
-// Bounds the layouts put on single frames, in pixels: {name, min w, max w, min h, max h} (0 = no bound).
+// Every row of the manifest's frame tables: the bounds and the outline the layouts put on its frames.
 TEST_F(SheetFrames, FramesFitTheLayouts) {
-    const struct {
-        const char* name;
-        float minW, maxW, minH, maxH;
-        const char* why;
-    } rules[] = {
-        {"bg.png", 750, 0, 1700, 0, "covers a 375-pt wide, 850-pt tall screen"},
-        {"title_bg_new.png", 750, 0, 1700, 0, "never scaled; meets the ground strip on tall screens"},
-        {"title_bottom.png", 750, 0, 0, 0, "spans the screen"},
-        {"rope.png", 750, 0, 0, 40, "spans the screen and stays thin"},
-        {"topFrame.png", 750, 0, 0, 0, "spans the screen"},
-        {"bottom_wall.png", 500, 0, 0, 0, "at 1.5 x it reaches both screen edges"},
-        {"eggpilesheet.png", 282, 0, 0, 80, "reaches the screen edge and stays low"},
-        {"steggy.png", 0, 0, 0, 220, "her top stays below the rope"},
-        {"Slingshot.png", 0, 188, 0, 0, "fits the 94-pt gap between the egg piles"},
-        {"popup_frame.png", 0, 500, 0, 580, "the overlay at 1.5 x fits the screen"},
-        {"setting_short_btn.png", 0, 150, 0, 0, "three in a row fit inside the frame"},
-        {"ending_short_btn.png", 0, 140, 48, 0, "three in a row; two 12-pt lines"},
-        {"ending_long_btn.png", 340, 0, 0, 0, "holds COUNTINUE TO NEXT FRAGMENT at 12 pt"},
-        {"turchy.png", 0, 180, 0, 0, "the headings start at its right edge"},
-        {"ending_turchy.png", 0, 0, 0, 200, "fits beside the score in the results frame"},
-        {"btn_Settings.png", 0, 90, 0, 90, "about 45 pt"},
-        {"text_Cleared.png", 0, 400, 0, 0, "fits the results frame"},
-        {"whirley_ballon.png", 0, 300, 0, 0, "at 1.5 x, about 220 pt on screen"},
-        {"progress_holder.png", 0, 0, 200, 0, "clears the bottom wall"},
-    };
-    for (const auto& r : rules) {
-        const engine::Size s = size(r.name);
-        SCOPED_TRACE(std::string(r.name) + ": " + r.why);
-        EXPECT_GT(s.width, 0);
-        if (r.minW) {
-            EXPECT_GE(s.width, r.minW);
-        }
-        if (r.maxW) {
-            EXPECT_LE(s.width, r.maxW);
-        }
-        if (r.minH) {
-            EXPECT_GE(s.height, r.minH);
-        }
-        if (r.maxH) {
-            EXPECT_LE(s.height, r.maxH);
+    for (const auto& row : manifest::frameTable()) {
+        for (const auto& name : manifest::rowNames(row)) {
+            const engine::Size s = size(name);
+            SCOPED_TRACE(name + " (" + row.section + "): " + row.why);
+            if (s.width <= 0 || s.height <= 0) {
+                ADD_FAILURE() << "no sheet holds it";
+                continue;
+            }
+            EXPECT_GE(s.width, row.minW);
+            EXPECT_GE(s.height, row.minH);
+            if (row.maxW) {
+                EXPECT_LE(s.width, row.maxW);
+            }
+            if (row.maxH) {
+                EXPECT_LE(s.height, row.maxH);
+            }
+            switch (row.shape) {
+                case manifest::Shape::Square: EXPECT_EQ(s.width, s.height); break;
+                case manifest::Shape::Tall: EXPECT_GT(s.height, s.width); break;
+                case manifest::Shape::Wide: EXPECT_GT(s.width, s.height); break;
+                case manifest::Shape::Any: break;
+            }
         }
     }
 }
@@ -200,8 +190,10 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
 
     const engine::Size icon = size("btn_size.png"), button = size("btn_Endless.png");
     EXPECT_EQ(icon.height, button.height);
-    EXPECT_GE((button.width - icon.width) * 1.15f, 450) << "225 pt of text area right of the icon on screen";
-    EXPECT_LE(button.width * 1.15f, 616) << "scaled 1.15 it stays within 308 pt";
+    // The pitch starts 3 pt right of the icon and wraps at 0.6 x 375 pt, both in the button's own frame.
+    EXPECT_GE(button.width - icon.width, 2 * (3 + 225)) << "the pitch stays on the plate";
+    // Scaled 1.15 in a menu 10 pt left of the centre, the button's half-width must not pass 177.5 pt.
+    EXPECT_LE(button.width / 2 * 1.15f / 2, 177.5f) << "the button stays on the screen";
 
     const engine::Size balloon = size("textballoons_02.png");
     for (int i = 1; i <= 6; ++i) {
@@ -209,6 +201,25 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
         EXPECT_LE(size(word).width * 1.01f, balloon.width * 0.86f) << word;
         EXPECT_LT(size(word).height, balloon.height * 0.7f) << word;
     }
+    // The companion's overlays sit on its face: the eye at 2.35 eye widths and 0.625 of the body's height, the
+    // mouth at 1.55 mouth widths and 0.525 of its height, both whole inside the body.
+    const engine::Size body = size("tanksheet_01.png"), eye = size("tank_eye_01.png"), mouth = size("tank_mouth_01.png");
+    EXPECT_LE(2.35f * eye.width + eye.width / 2, body.width);
+    EXPECT_LE(0.625f * body.height + eye.height / 2, body.height);
+    EXPECT_LE(1.55f * mouth.width + mouth.width / 2, body.width);
+    EXPECT_LT(0.525f * body.height + mouth.height / 2, 0.625f * body.height + eye.height / 2) << "mouth under the eyes";
+
+    // The pause overlay: three short buttons in a row with 1-pt gaps and three long ones stacked, inside the frame.
+    const engine::Size popup = size("popup_frame.png");
+    EXPECT_LE(3 * size("setting_short_btn.png").width + 4, popup.width);
+    EXPECT_LE(size("setting_long_btn.png").width, popup.width);
+    EXPECT_LE(3 * size("setting_long_btn.png").height, popup.height);
+    EXPECT_LE(size("setting_slider_bar.png").width, popup.width);
+    // The results overlay: three short buttons with 10-pt gaps inside the frame.
+    EXPECT_LE(3 * size("ending_short_btn.png").width + 40, popup.width);
+    // The gallery's bottom row, close + continue + clear at 1.1 with 5-pt gaps, fits 375 pt.
+    EXPECT_LE((2 * size("ending_short_btn.png").width + size("ending_long_btn.png").width) * 1.1f + 20, 750);
+
     const engine::Size holder = size("progress_holder.png"), bar = size("progress_bar.png");
     EXPECT_LT(bar.width, holder.width);
     EXPECT_LT(bar.height, holder.height);
@@ -219,3 +230,70 @@ TEST_F(SheetFrames, FramesFitTheFramesTheySitIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Edges a frame may touch, by design: backgrounds and walls that tile or span the screen, strips the board
+// stretches, things that stand on or rise from behind the ground, a fuse whose tip is the spark, the shell pieces'
+// inner edges where they meet, and the tiny sparkles. Everything else floats and keeps a transparent border.
+std::map<std::string, std::string> edgesAllowedToTouch() {
+    std::map<std::string, std::string> allowed = {
+        {"bg.png", "TBLR"},         {"title_bg_new.png", "TBLR"}, {"leftwall.png", "TBLR"},   {"rightwall.png", "TBLR"},
+        {"bottom_wall.png", "TBLR"}, {"title_bottom.png", "BLR"},  {"topFrame.png", "TLR"},    {"rope.png", "LR"},
+        {"eggpilesheet.png", "BLR"}, {"foot.png", "TB"},          {"rubber.png", "LR"},       {"arrow_body.png", "B"},
+        {"Slingshot.png", "B"},      {"hand_middle.png", "B"},     {"hand_left.png", "B"},     {"hand_right.png", "B"},
+        {"steggy.png", "B"},         {"steggy_die.png", "B"},      {"dynamite_01.png", "T"},   {"dynamite_02.png", "T"},
+        {"dynamite_03.png", "T"}};
+    for (int set = 1; set <= 9; ++set) {
+        // Piece 1 is the bottom-right quarter, 2 bottom-left, 3 top-right, 4 top-left (picture y down).
+        const char* inner[4] = {"TL", "TR", "BL", "BR"};
+        for (int piece = 1; piece <= 4; ++piece) allowed[manifest::format("Egg_crack_%d_%d.png", set, piece)] = inner[piece - 1];
+    }
+    for (int i = 1; i <= 5; ++i) allowed[manifest::format("crack_star_%02d.png", i)] = "TBLR";
+    return allowed;
+}
+
+}  // namespace
+
+// A solid part of a picture on its frame's edge is a part cut off: on screen it shows as a straight edge.
+TEST_F(SheetFrames, FloatingFramesAreNotCutAtTheirEdges) {
+    ASSERT_EQ(problems_, "");
+    ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
+    std::map<std::string, SDL_Surface*> sheets;
+    for (const auto& sheet : manifest::sheetNames()) {
+        SDL_Surface* loaded = IMG_Load((manifest::assetRoot() / "images" / (sheet + ".png")).c_str());
+        ASSERT_NE(loaded, nullptr) << sheet << ": " << IMG_GetError();
+        sheets[sheet] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(sheets[sheet], nullptr);
+    }
+    const auto allowed = edgesAllowedToTouch();
+    const int solid = 140;  // outline antialiasing stays below this; a cut fill or stroke does not
+    for (const auto& f : *frames_) {
+        const SDL_Surface* s = sheets[f.sheet];
+        const int x0 = static_cast<int>(f.frame.rect.origin.x), y0 = static_cast<int>(f.frame.rect.origin.y);
+        const int w = static_cast<int>(f.frame.rect.size.width), h = static_cast<int>(f.frame.rect.size.height);
+        const auto alpha = [&](int x, int y) {
+            return static_cast<const Uint8*>(s->pixels)[(y0 + y) * s->pitch + (x0 + x) * 4 + 3];
+        };
+        int top = 0, bottom = 0, left = 0, right = 0;
+        for (int x = 0; x < w; ++x) {
+            top = std::max<int>(top, alpha(x, 0));
+            bottom = std::max<int>(bottom, alpha(x, h - 1));
+        }
+        for (int y = 0; y < h; ++y) {
+            left = std::max<int>(left, alpha(0, y));
+            right = std::max<int>(right, alpha(w - 1, y));
+        }
+        const auto it = allowed.find(f.frame.name);
+        const std::string free = it == allowed.end() ? "" : it->second;
+        const std::pair<char, int> edges[] = {{'T', top}, {'B', bottom}, {'L', left}, {'R', right}};
+        for (const auto& [edge, value] : edges) {
+            if (free.find(edge) == std::string::npos) {
+                EXPECT_LT(value, solid) << f.frame.name << " is cut at edge " << edge;
+            }
+        }
+    }
+    for (auto& [name, surface] : sheets) SDL_FreeSurface(surface);
+    IMG_Quit();
+}

@@ -11,18 +11,11 @@
 
 namespace {
 
-const std::vector<std::string>& effectNames() {
-    static const std::vector<std::string> names = {
-        "SE_Button_1.mp3",        "SE_Button.mp3",          "SE_Shot.mp3",           "SE_BreakEgg.mp3",
-        "SE_Explosion.mp3",       "SE_Explode.mp3",         "SE_Break.mp3",          "SE_Thunderbolt.mp3",
-        "SE_MoveUp.mp3",          "SE_Warning.mp3",         "SE_Footfallrumble.mp3", "SE_Footfall.mp3",
-        "SE_Charge.mp3",          "SE_FireInTheHole.mp3",   "SE_Kaboom.mp3",         "SE_BlastIt.mp3",
-        "SE_Xwhirleyscoming1.mp3", "SE_Whirleysiren.mp3",   "SE_WhirleyHit.mp3",     "SE_mama1.mp3",
-        "SE_mama2.mp3",           "SE_Combo_1.mp3",         "SE_Combo_2_Super.mp3",  "SE_ComBo_3_Cmbrian.mp3",
-        "SE_Combo_4_Triassic.mp3", "SE_Combo_5_Cretaceous.mp3", "SE_Combo_6_Jurassic.mp3", "SE_Combo_7_Dynamite.mp3",
-        "SE_Inchypop.mp3",        "SE_Chime.mp3",           "SE_StageClear.mp3",     "SE_TimesRunningOut.mp3",
-        "SE_Gameover.mp3"};
-    return names;
+std::vector<manifest::SoundRow> rowsOf(bool music) {
+    std::vector<manifest::SoundRow> rows;
+    for (const auto& row : manifest::soundTable())
+        if (row.music == music) rows.push_back(row);
+    return rows;
 }
 
 class Sounds : public ::testing::Test {
@@ -44,6 +37,7 @@ protected:
 struct Decoded {
     double seconds = 0;
     double rmsDb = -120;
+    std::size_t fullScale = 0;  // samples at the very edge of the range: the sound clips there
 };
 
 Decoded decodeEffect(const std::string& file) {
@@ -56,7 +50,11 @@ Decoded decodeEffect(const std::string& file) {
     const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
     const std::size_t count = chunk->alen / sizeof(Sint16);
     double sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += double(samples[i]) * samples[i];
+        // The decoder clamps at +-32767 (or -32768).
+        if (std::abs(int(samples[i])) >= 32767) ++d.fullScale;
+    }
     d.seconds = double(count) / (freq * channels);
     if (count) d.rmsDb = 10 * std::log10(sum / count / (32768.0 * 32768.0) + 1e-12);
     Mix_FreeChunk(chunk);
@@ -65,21 +63,24 @@ Decoded decodeEffect(const std::string& file) {
 
 TEST_F(Sounds, EveryEffectDecodesAndStaysShort) {
     ASSERT_TRUE(ready_) << SDL_GetError();
-    ASSERT_EQ(effectNames().size(), 33u);
-    // Fanfares and the alarm may run longer; every other effect is a short cue.
-    const std::map<std::string, double> longer = {{"SE_StageClear.mp3", 4.0}, {"SE_Gameover.mp3", 4.0}, {"SE_Warning.mp3", 3.0}};
-    for (const auto& name : effectNames()) {
-        const Decoded d = decodeEffect(path(name));
-        const auto it = longer.find(name);
-        EXPECT_GT(d.seconds, 0.05) << name << ": " << Mix_GetError();
-        EXPECT_LE(d.seconds, it == longer.end() ? 1.5 : it->second) << name;
+    ASSERT_EQ(rowsOf(false).size(), 33u);
+    ASSERT_EQ(rowsOf(true).size(), 2u);
+    for (const auto& row : rowsOf(false)) {
+        const Decoded d = decodeEffect(path(row.name));
+        EXPECT_GT(d.seconds, 0.05) << row.name << ": " << Mix_GetError();
+        EXPECT_LE(d.seconds, row.maxSeconds) << row.name;
     }
+}
+
+TEST_F(Sounds, NothingClips) {
+    ASSERT_TRUE(ready_) << SDL_GetError();
+    for (const auto& row : manifest::soundTable()) EXPECT_EQ(decodeEffect(path(row.name)).fullScale, 0u) << row.name;
 }
 
 TEST_F(Sounds, EffectsShareOneLoudness) {
     ASSERT_TRUE(ready_) << SDL_GetError();
     std::vector<std::pair<double, std::string>> levels;
-    for (const auto& name : effectNames()) levels.push_back({decodeEffect(path(name)).rmsDb, name});
+    for (const auto& row : rowsOf(false)) levels.push_back({decodeEffect(path(row.name)).rmsDb, row.name});
     std::sort(levels.begin(), levels.end());
     const double median = levels[levels.size() / 2].first;
     for (const auto& [db, name] : levels) EXPECT_NEAR(db, median, 4.0) << name << " is out of step with the set";
@@ -87,13 +88,14 @@ TEST_F(Sounds, EffectsShareOneLoudness) {
 
 TEST_F(Sounds, MusicLoopsLoadAndRunHalfAMinuteToAMinute) {
     ASSERT_TRUE(ready_) << SDL_GetError();
-    for (const char* name : {"BGM_Title.mp3", "BGM_Game.mp3"}) {
+    for (const auto& row : rowsOf(true)) {
+        const char* name = row.name;
         Mix_Music* music = Mix_LoadMUS(path(name).c_str());
         ASSERT_NE(music, nullptr) << name << ": " << Mix_GetError();
         EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3) << name;
         const double seconds = Mix_MusicDuration(music);
         EXPECT_GE(seconds, 30.0) << name;
-        EXPECT_LE(seconds, 60.5) << name;
+        EXPECT_LE(seconds, row.maxSeconds) << name;
         Mix_FreeMusic(music);
     }
 }
@@ -105,7 +107,8 @@ TEST_F(Sounds, MusicLoopsMeetTheirSeamQuietly) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    for (const char* name : {"BGM_Title.mp3", "BGM_Game.mp3"}) {
+    for (const auto& row : rowsOf(true)) {
+        const char* name = row.name;
         SCOPED_TRACE(name);
         Mix_Chunk* chunk = Mix_LoadWAV(path(name).c_str());
         ASSERT_NE(chunk, nullptr) << Mix_GetError();

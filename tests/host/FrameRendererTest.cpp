@@ -1,8 +1,9 @@
-// Both offscreen rasterisers (SDL_RenderGeometry on SDL's software renderer, and the engine's own): mapping,
-// texture regions, colour, grey mode, clipping, missing pictures, screenshots. Each case runs on both.
+// The offscreen frame (SDL_RenderGeometry on SDL's software renderer): mapping, texture regions, colour, grey
+// mode, clipping, missing pictures, screenshots.
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/Ref.h"
 #include "host/Offscreen.h"
@@ -21,9 +22,9 @@ constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 2
     kWhite{255, 255, 255};
 
 // 100 × 100 pixels showing 50 × 50 design points: two pixels a point.
-class FrameRendererTest : public ::testing::TestWithParam<Backend> {
+class FrameRendererTest : public ::testing::Test {
 protected:
-    Offscreen frame{GetParam(), 100, 100, {50, 50}};
+    Offscreen frame{100, 100, {50, 50}};
 
     void TearDown() override { engine::AutoreleasePool::current().drain(); }
 
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
+TEST_F(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
     fill({0, 0, 10, 5}, Color4B::WHITE);
     frame.capture();
     EXPECT_EQ(frame.pixel(5, 95), kWhite);   // 2 px a point, y flipped: the bottom rows
@@ -54,7 +55,7 @@ TEST_P(FrameRendererTest, DesignPointsMapToPixelsFromTheBottomLeft) {
 
 // The picture (32 wide, 16 high): top-left red, top-right green, bottom-left blue, bottom-right yellow, sitting
 // at (5, 3) in a 64 × 64 texture whose other texels are magenta. Stored as it is, or turned a quarter clockwise
-// (16 wide, 32 high in the texture). (The software rasteriser samples whole texels, so the picture is not tiny.)
+// (16 wide, 32 high in the texture).
 constexpr int kPictureW = 32, kPictureH = 16, kPictureLeft = 5, kPictureTop = 3;
 
 Color4B quadrant(int x, int y) {
@@ -71,7 +72,7 @@ engine::RefPtr<engine::Texture2D> sheetWithPicture(bool rotated) {
     });
 }
 
-TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
+TEST_F(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     for (bool rotated : {false, true}) {
         SCOPED_TRACE(rotated ? "rotated" : "straight");
         frame.renderer().beginFrame();
@@ -89,7 +90,7 @@ TEST_P(FrameRendererTest, RegionsComeOutUprightWhetherStoredStraightOrRotated) {
     }
 }
 
-TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
+TEST_F(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     struct Case {
         Color4B color;
@@ -112,7 +113,7 @@ TEST_P(FrameRendererTest, DrawColourMultipliesAndAlphaBlends) {
     }
 }
 
-TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
+TEST_F(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     auto red = makeTexture(2, 2, [](int, int) { return Color4B(200, 30, 30, 255); });
     DrawState grey;
     grey.gray = true;
@@ -129,7 +130,7 @@ TEST_P(FrameRendererTest, GreyModeDrawsLuminanceAndLeavesThePlainPictureAlone) {
     EXPECT_TRUE(near(frame.pixelAtDesign({25, 35}), {150, 150, 150})) << frame.pixelAtDesign({25, 35});
 }
 
-TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
+TEST_F(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
     frame.renderer().pushClip({0, 0, 30, 30});
     frame.renderer().pushClip({20, 20, 30, 30});
     fillAll(Color4B::WHITE);
@@ -150,7 +151,7 @@ TEST_P(FrameRendererTest, ClipsNestByIntersectionAndUnwind) {
     EXPECT_EQ(frame.pixelAtDesign({40, 40}), kBlue);
 }
 
-TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
+TEST_F(FrameRendererTest, DisjointClipsShowNothing) {
     auto white = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
     frame.renderer().pushClip({0, 0, 10, 10});
     frame.renderer().pushClip({20, 20, 10, 10});
@@ -162,7 +163,7 @@ TEST_P(FrameRendererTest, DisjointClipsShowNothing) {
     frame.renderer().popClip();
 }
 
-TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
+TEST_F(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     engine::RefPtr<engine::Texture2D> sizeOnly(engine::Texture2D::create("missing.png", 4, 4, nullptr));
     drawPicture(sizeOnly.get(), {0, 0, 4, 4}, false, {0, 0, 20, 20});
     drawPicture(nullptr, {0, 0, 4, 4}, false, {0, 0, 20, 20});
@@ -172,7 +173,7 @@ TEST_P(FrameRendererTest, PicturesWithoutPixelsDrawNothingAndTheFrameGoesOn) {
     EXPECT_EQ(frame.pixelAtDesign({35, 35}), kWhite);
 }
 
-TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
+TEST_F(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     auto picture = makeTexture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
     drawPicture(picture.get(), {0, 0, 2, 2}, false, {25, 0, 20, 20}, {{255, 255, 255, 255}, true});
@@ -187,21 +188,96 @@ TEST_P(FrameRendererTest, PixelsWrittenAfterUploadShowOnceTheirRevisionMoves) {
     EXPECT_TRUE(near(frame.pixelAtDesign({35, 10}), {150, 150, 150})) << frame.pixelAtDesign({35, 10});
 }
 
-TEST_P(FrameRendererTest, UploadsGoWithTheirPixels) {
+TEST_F(FrameRendererTest, PicturesUploadWhenTheFrameIsReadAndGoWithTheirPixels) {
     {
         auto picture = makeTexture(2, 2, [](int, int) { return Color4B::WHITE; });
         drawPicture(picture.get(), {0, 0, 2, 2}, false, {0, 0, 20, 20});
-        EXPECT_EQ(frame.renderer().cachedTextureCount(), 1u);
+        EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);  // a frame nobody reads costs no upload
+        frame.capture();
+        EXPECT_GT(frame.renderer().cachedTextureCount(), 0u);
         engine::AutoreleasePool::current().drain();
     }
     frame.renderer().beginFrame();
     EXPECT_EQ(frame.renderer().cachedTextureCount(), 0u);
 }
 
-TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
+TEST_F(FrameRendererTest, AFrameStartedOverDropsWhatWasNeverRead) {
+    fillAll(Color4B::WHITE);
+    frame.renderer().beginFrame(Color4B(0, 0, 255, 255));
+    fill({0, 0, 10, 10}, Color4B(255, 0, 0, 255));
+    frame.capture();
+    EXPECT_EQ(frame.pixelAtDesign({5, 5}), kRed);
+    EXPECT_EQ(frame.pixelAtDesign({30, 30}), kBlue);
+}
+
+TEST_F(FrameRendererTest, DrawingGoesOnAfterAReadInTheSameClip) {
+    frame.renderer().pushClip({0, 0, 20, 20});
+    fill({0, 0, 10, 50}, Color4B::WHITE);
+    frame.capture();
+    fill({10, 0, 40, 50}, Color4B(255, 0, 0, 255));  // still clipped after the read
+    frame.capture();
+    frame.renderer().popClip();
+    EXPECT_EQ(frame.pixelAtDesign({5, 5}), kWhite);
+    EXPECT_EQ(frame.pixelAtDesign({15, 5}), kRed);
+    EXPECT_EQ(frame.pixelAtDesign({30, 5}), kBlack);
+    EXPECT_EQ(frame.pixelAtDesign({5, 30}), kBlack);
+}
+
+// Pictures as large as the game's backgrounds and sheets, straight, partly off the frame, and turned: every
+// point of the quad shows the texel the mapping asks for. (SDL's software rasteriser overflows on large
+// triangles, so these are drawn in pieces.)
+TEST(LargePictures, ShowTheTexelsTheirMappingAsksFor) {
+    struct Case {
+        const char* what;
+        int textureW, textureH;
+        Rect region;        // texels
+        Vec2 corners[4];    // design points: bottom-left, bottom-right, top-right, top-left
+    };
+    const Case cases[] = {
+        {"a background taller than the screen", 2048, 1704, {756, 2, 750, 1700},
+         {{0, -183}, {375, -183}, {375, 667}, {0, 667}}},
+        {"a small sheet blown up to the whole frame", 512, 512, {0, 0, 512, 512},
+         {{0, 0}, {667, 0}, {667, 667}, {0, 667}}},
+        {"a whole sheet turned a sixth", 2048, 2048, {0, 0, 2048, 2048},
+         {{-150, 100}, {350, -190}, {640, 310}, {140, 600}}},
+        {"a sheet zoomed far past the frame", 2048, 2048, {0, 0, 2048, 2048},
+         {{-4000, -4000}, {4000, -4000}, {4000, 4000}, {-4000, 4000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Offscreen frame(750, 1334, {375, 667});
+        auto sheet = makeTexture(c.textureW, c.textureH, [&](int x, int y) {
+            return Color4B(static_cast<uint8_t>(x * 256 / c.textureW), static_cast<uint8_t>(y * 256 / c.textureH), 90, 255);
+        });
+        frame.renderer().drawTexturedQuad(sheet.get(), c.region, false, c.corners, {});
+        frame.capture();
+        // Points of the frame, taken back to where they fall in the quad: at = c0 + s·e + t·f.
+        const Vec2 e = c.corners[1] - c.corners[0], f = c.corners[3] - c.corners[0];
+        const float det = e.x * f.y - e.y * f.x;
+        int checked = 0;
+        for (float x = 5; x < 375; x += 20) {
+            for (float y = 5; y < 667; y += 20) {
+                const Vec2 d = Vec2{x, y} - c.corners[0];
+                const float s = (d.x * f.y - d.y * f.x) / det, t = (e.x * d.y - e.y * d.x) / det;
+                if (s < 0.02f || s > 0.98f || t < 0.02f || t > 0.98f) continue;
+                const float tx = c.region.getMinX() + s * c.region.size.width;
+                const float ty = c.region.getMinY() + (1.f - t) * c.region.size.height;
+                const Rgb expected{static_cast<int>(tx * 256 / c.textureW), static_cast<int>(ty * 256 / c.textureH), 90};
+                EXPECT_TRUE(near(frame.pixelAtDesign({x, y}), expected, 4))
+                    << "at " << x << ", " << y << ": " << frame.pixelAtDesign({x, y}) << " vs " << expected;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 30);
+    }
+    engine::AutoreleasePool::current().drain();
+}
+
+TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     fill({0, 0, 25, 50}, Color4B(255, 0, 0, 255));
     fill({25, 0, 25, 50}, Color4B(0, 0, 255, 255));
-    const std::string path = ::testing::TempDir() + "/renderer-shot.png";
+    // Tests run side by side in processes of their own: a file for each.
+    const std::string path = ::testing::TempDir() + "/renderer-shot-" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(frame.renderer().savePng(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
@@ -218,9 +294,6 @@ TEST_P(FrameRendererTest, SavedPngHoldsTheFrame) {
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
 }
-
-INSTANTIATE_TEST_SUITE_P(Backends, FrameRendererTest, ::testing::Values(Backend::SdlSoftware, Backend::Engine),
-                         [](const ::testing::TestParamInfo<Backend>& info) { return backendName(info.param); });
 
 }  // namespace
 }  // namespace hosttest

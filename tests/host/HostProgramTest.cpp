@@ -291,6 +291,47 @@ TEST_F(HostProgramTest, CallLogHasOneLineForEveryCallOut) {
     EXPECT_EQ((*audio)["frame"].number, 4);  // the tap's down frame delivers, the up frame activates
 }
 
+// The store lives in the --data folder: what one run wrote (without a flush) the next run reads; another
+// folder starts empty; an unreadable store is moved aside with one log line and the run starts from defaults.
+TEST_F(HostProgramTest, TheStoreLivesInTheDataFolderAndOutlivesTheProgram) {
+    auto run = [&](const std::string& data, const std::string& script) {
+        scratch.write("script.txt", script);
+        return runPellomar({"--headless", "--demo", "--assets", assets, "--data", scratch.file(data), "--script",
+                            "script.txt", "--log-calls", "calls.txt"},
+                           scratch.path());
+    };
+    ProgramResult result = run("kept", "frames 1\ntap-node 30/31\ntap-node 30/31\nquit\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(scratch.file("kept/store.sqlite")));
+
+    result = run("kept", "frames 1\nstore store.json\ndump scene.json\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readJson("store.json")["demo taps"].number, 2);
+
+    result = run("other", "frames 1\nstore store.json\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readJson("store.json").keys(), std::vector<std::string>{});
+
+    std::filesystem::create_directories(scratch.file("broken"));
+    scratch.write("broken/store.sqlite", std::string(4096, 'x'));
+    result = run("broken", "frames 1\ntap-node 30/31\nstore store.json\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readJson("store.json")["demo taps"].number, 1);  // from defaults
+    int movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.file("broken"))) {
+        if (entry.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0) {
+            ++movedAside;
+            EXPECT_EQ(std::filesystem::file_size(entry.path()), 4096u);  // the player's file, untouched
+        }
+    }
+    EXPECT_EQ(movedAside, 1);
+    int lines = 0;
+    for (const Json& line : callLog("calls.txt")) {
+        if (line["text"].text.find("could not be read; moved it to") != std::string::npos) ++lines;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(HostProgramTest, SeedMakesTheRandomGeneratorRepeat) {
     auto rollAfter = [&](const std::string& script, std::vector<std::string> extra) {
         const ProgramResult run = runScript(script + "event demo_roll\ndump scene.json\n", extra);
@@ -337,7 +378,7 @@ TEST_F(HostProgramTest, ScriptFromStandardInputAndOutputToStandardOutput) {
 TEST_F(HostProgramTest, CommandLineMistakesExitWithStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"}, {"--screen", "750"}, {"--screen", "0x100"}, {"--frames", "-3"}, {"--seed"},
-        {"--headless=yes"}, {"--script", "missing-script.txt"},
+        {"--headless=yes"}, {"--script", "missing-script.txt"}, {"--banner-height", "tall"}, {"--fake-ads=yes"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -348,7 +389,7 @@ TEST_F(HostProgramTest, CommandLineMistakesExitWithStatusTwo) {
     const ProgramResult help = runPellomar({"--help"}, scratch.path());
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--screen", "--data", "--assets", "--seed", "--frames", "--script",
-                               "--log-calls"}) {
+                               "--log-calls", "--demo", "--fake-ads", "--banner-height"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
 }

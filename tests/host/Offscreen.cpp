@@ -6,29 +6,20 @@
 
 #include "resources/TexturePixels.h"
 #include "sdl/SdlRenderer.h"
-#include "sdl/SoftwareRenderer.h"
 
 namespace hosttest {
 
-const char* backendName(Backend backend) { return backend == Backend::Engine ? "Engine" : "SdlSoftware"; }
-
-Offscreen::Offscreen(Backend backend, int width, int height, engine::Size visible) : width_(width), height_(height) {
-    if (backend == Backend::Engine) {
-        renderer_ = std::make_unique<engine::SoftwareRenderer>(width, height, 3);  // bands meet inside pictures
-    } else {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface_) throw std::runtime_error("no surface");
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        if (!sdl_) throw std::runtime_error("no software renderer");
-        renderer_ = std::make_unique<engine::SdlRenderer>(sdl_);
-    }
+Offscreen::Offscreen(int width, int height, engine::Size visible, int bands) : width_(width), height_(height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error("no surface");
+    renderer_ = engine::SdlRenderer::offscreen(surface_, bands);
+    if (!renderer_) throw std::runtime_error("no software renderer");
     renderer_->setVisibleSize(visible);
     renderer_->beginFrame(engine::Color4B::BLACK);
 }
 
 Offscreen::~Offscreen() {
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 

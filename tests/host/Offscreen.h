@@ -1,5 +1,5 @@
 #pragma once
-// An offscreen SDL renderer to draw into and read back, and small pictures made pixel by pixel.
+// An offscreen frame on SDL's software renderer to draw into and read back, and small pictures made pixel by pixel.
 
 #include <SDL2/SDL.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture2D.h"
-#include "sdl/FrameRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 namespace hosttest {
 
@@ -20,14 +20,11 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
-// The two offscreen rasterisers, which must draw the same pictures.
-enum class Backend { SdlSoftware, Engine };
-const char* backendName(Backend backend);
-
 class Offscreen {
 public:
-    // `width` × `height` pixels showing `visible` design points (scale = width ÷ visible width).
-    Offscreen(Backend backend, int width, int height, engine::Size visible);
+    // `width` × `height` pixels on SDL's software renderer, in `bands` bands, showing `visible` design points
+    // (scale = width ÷ visible width).
+    Offscreen(int width, int height, engine::Size visible, int bands = engine::SdlRenderer::kOffscreenBands);
     ~Offscreen();
     engine::FrameRenderer& renderer() { return *renderer_; }
     // Reads the whole frame back; call after drawing, then ask pixel().
@@ -42,7 +39,6 @@ public:
 private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<engine::FrameRenderer> renderer_;
     std::vector<uint8_t> rgb_;
 };

@@ -117,6 +117,23 @@ TEST_F(EndlessBoard, ASideReleaseIsRaisedAndFasterThanAStraightShot) {
     EXPECT_GT(std::fabs(shot->getPositionX() - x), 0.9f * 1150.f / 60.f);
 }
 
+TEST_F(EndlessBoard, AReleaseOnTheEggItselfFliesStraightUpSlowly) {
+    makeBoard();
+    // The egg stands where the finger is lifted: the direction has no length, it normalises to (0, 0)
+    // and is raised to (0, 0.25).
+    BallSprite* shot = board_->getActiveBall();
+    const engine::Vec2 at(board_->getRestPoint().x, board_->getPivot().y + 80.f);
+    shot->setPosition(at);
+    engine::Touch finger;
+    finger.setTouchInfo(0, at, true);
+    board_->onTouchEnded(&finger, nullptr);
+    ASSERT_TRUE(shot->getIsShooting());
+    EXPECT_EQ(shot->getDirection(), engine::Vec2(0.f, 0.25f));
+    stepFrames(1);
+    EXPECT_FLOAT_EQ(shot->getPositionX(), at.x);
+    EXPECT_NEAR(shot->getPositionY() - at.y, 0.25f * 1150.f / 60.f, 1e-3f);
+}
+
 TEST_F(EndlessBoard, TouchesDuringAFlightAreIgnored) {
     makeBoard();
     shootAt(straightUp());

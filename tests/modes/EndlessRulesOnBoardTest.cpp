@@ -70,12 +70,16 @@ TEST_F(EndlessRulesOnBoard, TouchingTheRopeStopsTheWallAndEndsTheGameAfterThreeS
     EXPECT_EQ(countEffect("SE_Warning.mp3"), 1);
     EXPECT_EQ(countEffect("SE_Footfallrumble.mp3"), 1);
     int frames = 0;
+    float visitorClock = 0.f;
     while (!board_->isGameEnded() && frames < 300) {
+        visitorClock = board_->timers().visitorTimer();
         stepFrames(1);
         ++frames;
         ASSERT_TRUE(board_->rope().pending() || board_->isGameEnded());
     }
     EXPECT_NEAR(frames, 180, 1);
+    // The frame that ends the game goes no further: its clocks do not run.
+    EXPECT_EQ(board_->timers().visitorTimer(), visitorClock);
     EXPECT_NE(board_->getChildByTag(4), nullptr);  // the foot
     EXPECT_TRUE(board_->touchesPaused());
     stepFrames(31);
@@ -119,6 +123,117 @@ TEST_F(EndlessRulesOnBoard, AfterTheEndNothingLandsAndTouchesAreIgnored) {
     // A touch does nothing any more.
     board_->onTouchBegan(nullptr, nullptr);
     EXPECT_EQ(board_->getActiveBall(), flying);
+}
+
+TEST_F(EndlessRulesOnBoard, AfterTheEndTheClocksStopAndNothingMoreHappens) {
+    makeBoard();
+    start();
+    shootAt({187.5f, 600.f});
+    stepFrames(2);
+    board_->onGameEnd();
+    const float visitor = board_->timers().visitorTimer();
+    const float shake = board_->timers().shakeTimer();
+    clearAudio();
+    stepFrames(60 * 70);  // long past the first visitor and the first shaking eggs
+    EXPECT_EQ(board_->timers().visitorTimer(), visitor);
+    EXPECT_EQ(board_->timers().shakeTimer(), shake);
+    EXPECT_EQ(board_->getChildByTag(GameLayer::kVisitorTag), nullptr);
+    for (const char* none : {"SE_Button_1.mp3", "SE_Whirleysiren.mp3", "SE_Xwhirleyscoming1.mp3", "SE_Shot.mp3"}) {
+        EXPECT_EQ(countEffect(none), 0) << none;
+    }
+}
+
+TEST_F(EndlessRulesOnBoard, TheEndHidesTheSlingshotDefeatsTheCompanionAndStampsTheWall) {
+    makeBoard();
+    start();
+    board_->onGameEnd();
+    for (int tag : {2, 40, 41, 42, 34}) {
+        ASSERT_NE(board_->getChildByTag(tag), nullptr) << tag;
+        EXPECT_FALSE(board_->getChildByTag(tag)->isVisible()) << tag;
+    }
+    EXPECT_FALSE(board_->getActiveBall()->isVisible());
+    EXPECT_EQ(board_->dinosaur()->getSpriteFrameName(), "steggy_die.png");
+    EXPECT_EQ(board_->getCompanion()->getSpriteFrameName(), "tanksheet_die.png");
+    int alerts = 0;
+    for (engine::Node* child : board_->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite == nullptr || child->getLocalZOrder() != 4) continue;
+        const std::string& frame = sprite->getSpriteFrameName();
+        if (frame == "steggy_alert.png" || frame == "tanksheet_alert.png") ++alerts;
+    }
+    EXPECT_EQ(alerts, 2);
+    // The foot comes after 0.5 s: the dinosaur, the companion and the slingshot go.
+    stepFrames(29);
+    EXPECT_TRUE(board_->getChildByTag(38)->isVisible());
+    stepFrames(2);
+    EXPECT_FALSE(board_->getChildByTag(38)->isVisible());
+    EXPECT_FALSE(board_->dinosaur()->isVisible());
+    EXPECT_FALSE(board_->getCompanion()->isVisible());
+    // Every wall egg is thrown down, breaks and falls away.
+    stepFrames(120);
+    EXPECT_TRUE(board_->core().list().empty());
+    for (engine::Node* child : board_->getChildren()) {
+        EXPECT_FALSE(child->getTag() == 5 && dynamic_cast<BallSprite*>(child) != nullptr) << "a wall egg is left";
+    }
+}
+
+struct VisitorHitCase {
+    const char* name;
+    bool dynamite;
+};
+
+TEST_F(EndlessRulesOnBoard, AShotThatHitsTheVisitorTakesItsEgg) {
+    const VisitorHitCase cases[] = {{"an egg breaks with it and the slingshot is reloaded", false},
+                                    {"dynamite flies on", true}};
+    for (const VisitorHitCase& c : cases) {
+        makeBoard();
+        start();
+        GameManager* game = GameManager::getInstance();
+        const int watched = game->getWhirleyWatched();
+        board_->launchVisitor();
+        auto* visitor = dynamic_cast<Whirley*>(board_->getChildByTag(GameLayer::kVisitorTag));
+        ASSERT_NE(visitor, nullptr) << c.name;
+        const float speed = visitor->getSpeed();
+        if (c.dynamite) board_->getActiveBall()->transformToBoom();
+        shootAt({187.5f, 600.f});
+        stepFrames(2);
+        BallSprite* shot = board_->getActiveBall();
+        ASSERT_TRUE(shot->getIsShooting()) << c.name;
+        // The visitor flies into the egg's way.
+        const engine::Vec2 carried = visitor->convertToWorldSpace(visitor->getEgg()->getPosition());
+        visitor->setPosition(visitor->getPosition() + (shot->getPosition() - carried));
+        clearAudio();
+        stepFrames(1);
+        EXPECT_EQ(board_->getVisitorEgg(), nullptr) << c.name;
+        EXPECT_EQ(visitor->getEgg(), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(visitor->getSpeed(), 2.f * speed) << c.name;
+        EXPECT_EQ(board_->getVisitorsHit(), 1) << c.name;
+        EXPECT_EQ(game->getWhirleyWatched(), watched + 1) << c.name;
+        EXPECT_EQ(countEffect("SE_WhirleyHit.mp3"), 1) << c.name;
+        EXPECT_GE(countEffect("SE_BreakEgg.mp3"), 1) << c.name;
+        if (c.dynamite) {
+            EXPECT_EQ(board_->getActiveBall(), shot) << c.name;
+            EXPECT_TRUE(shot->getIsShooting()) << c.name;
+        } else {
+            BallSprite* loaded = board_->getActiveBall();
+            EXPECT_NE(loaded, shot) << c.name;
+            EXPECT_FALSE(loaded->getIsShooting()) << c.name;
+            EXPECT_EQ(loaded->getPosition(), board_->getRestPoint()) << c.name;
+            EXPECT_EQ(board_->getLoadedCopy(), nullptr) << c.name;
+            EXPECT_EQ(shot->getSpriteFrameName(), "egg_break_1.png") << c.name;
+        }
+        // A hit keeps the colours and makes the next visitor faster: 135 + 75.
+        const int colours = board_->getColourCount();
+        board_->launchVisitor();
+        Whirley* next = nullptr;
+        for (engine::Node* child : board_->getChildren()) {
+            if (auto* w = dynamic_cast<Whirley*>(child); w != nullptr && w != visitor) next = w;
+        }
+        ASSERT_NE(next, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(next->getSpeed(), 210.f) << c.name;
+        EXPECT_EQ(next->getEgg()->getBallColor(), colours) << c.name;
+        board_->removeFromParent();
+    }
 }
 
 TEST_F(EndlessRulesOnBoard, TheVisitorComesSixtySecondsAfterTheFirstShotWithTheNextColour) {

@@ -81,6 +81,26 @@ TEST_F(LandingResolution, TheNinthComboArmsDynamiteWhichBlastsWithoutCounting) {
     EXPECT_GE(board_->scoreCounter().target() - target, 100);
 }
 
+TEST_F(LandingResolution, ADynamiteBlastShakesTheBoardAndLiftsTheWallWithoutABadge) {
+    makeBoard();
+    loadPairs();
+    BallSprite* far = static_cast<BallSprite*>(board_->core().list().eggs().front());  // row 21, out of reach
+    const float y = far->getPositionY();
+    const size_t before = board_->core().list().size();
+    board_->landActiveAt(BallKind::Dynamite, 4, 13);
+    ASSERT_LT(board_->core().list().size(), before);
+    ASSERT_TRUE(board_->core().list().contains(far));
+    EXPECT_GE(board_->getNumberOfRunningActions(), 1);  // the board shakes
+    EXPECT_EQ(board_->badge(), nullptr);
+    // Every egg left moves up by 0.15 of the visible height in 0.25 s.
+    stepFrames(15);
+    EXPECT_NEAR(far->getPositionY() - y, 0.15f * 667.f, 0.5f);
+    stepFrames(15);
+    EXPECT_NEAR(far->getPositionY() - y, 0.15f * 667.f, 0.5f);
+    EXPECT_EQ(board_->getNumberOfRunningActions(), 0);  // the 0.3 s shake is over
+    EXPECT_EQ(board_->getPosition(), engine::Vec2());
+}
+
 TEST_F(LandingResolution, APushUpEggRaisesTheWallForTwoSeconds) {
     makeBoard();
     loadPairs();

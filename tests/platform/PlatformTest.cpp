@@ -127,3 +127,28 @@ TEST_F(PlatformTest, AMissingBrowserIsReportedOnceAndTheAddressStillRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlatformTest, EveryAcceptedAddressIsLoggedWhetherOrNotItIsOpened) {
+    TempFolder folder;
+    const auto browser = writeStandInBrowser(folder);
+    LogCapture log;
+    ASSERT_TRUE(Platform::openURL("https://example.org/off"));
+    EXPECT_EQ(log.count("https://example.org/off not handed to a browser"), 1u);
+
+    Platform::setLaunchBrowser(true);
+    Platform::setBrowserLauncher(browser.string());
+    ASSERT_TRUE(Platform::openURL("https://example.org/on"));
+    EXPECT_EQ(log.count("opening https://example.org/on with " + browser.string()), 1u);
+    waitForFile(browser.string() + ".out");
+
+    Platform::setBrowserLauncher("pellomar-no-such-browser");
+    EXPECT_FALSE(Platform::openURL("https://example.org/none"));
+    EXPECT_EQ(log.count("https://example.org/none not opened"), 1u);
+
+    EXPECT_FALSE(Platform::openURL("file:///etc/passwd"));
+    EXPECT_EQ(log.count("file:///etc/passwd"), 1u);  // the refusal alone
+}
+
+}  // namespace

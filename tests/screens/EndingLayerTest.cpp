@@ -245,7 +245,8 @@ TEST_F(EndingLayerTest, ButtonsLogTheirEventsAskForAdsAndLeadOn) {
         audio().clearCalls();
         engine::MenuItem* button = findButton(ending, c.button);
         ASSERT_NE(button, nullptr);
-        tapNode(button);
+        // A second tap during the fade does nothing: one sound, one set of events, one scene change.
+        doubleTapNode(button);
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button_1.mp3"});
         EXPECT_EQ(events(), c.events);

@@ -76,4 +76,18 @@ TEST(EndingResultTest, ClockTextCountsWholeMinutes) {
     for (const auto& [seconds, text] : cases) EXPECT_EQ(EndingResult::minutesAndSeconds(seconds), text);
 }
 
+TEST(EndingResultTest, GameLengthIsZeroWithoutAStartOrWithTheClockSetBack) {
+    struct Case {
+        int64_t startedAt, now, seconds;
+    } const cases[] = {
+        {1767225600, 1767225657, 57},  // a game of 57 s
+        {1767225600, 1767225600, 0},   // ended as it began
+        {0, 1767225657, 0},            // no board started the clock
+        {1767225700, 1767225657, 0},   // the clock went back during the game
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndingResult::gameSeconds(c.startedAt, c.now), c.seconds) << c.startedAt << " .. " << c.now;
+    }
+}
+
 }  // namespace

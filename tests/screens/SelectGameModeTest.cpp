@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameManager.h"
+#include "engine/Director.h"
 #include "engine/Menu.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenFixture.h"
@@ -125,20 +126,32 @@ TEST_F(SelectGameModeTest, ADoubleTapStartsOneTransitionAndDisablesTheButton) {
 }
 
 TEST_F(SelectGameModeTest, SettingsOpenAsTheSettingsOverlayGrowingFromItsStartScale) {
-    SelectGameMode* screen = open();
-    clearEvents();
-    tapNode(screen->getChildByTag(SelectGameMode::kSettingsMenu)->getChildren().front());
-    EXPECT_EQ(events(), std::vector<std::string>{"SelectGameMode_SettingTouched"});
-    auto* overlay = dynamic_cast<PauseLayer*>(screen->getChildByTag(SelectGameMode::kSettingsOverlay));
-    ASSERT_NE(overlay, nullptr);
-    EXPECT_TRUE(overlay->isTitleVariant());
-    EXPECT_EQ(overlay->getLocalZOrder(), 8);
-    EXPECT_EQ(overlay->getPosition(), engine::Vec2(375.f / 2, 667.f / 2));
-    EXPECT_FLOAT_EQ(overlay->getScale(), 1.08f);
-    EXPECT_EQ(overlay->getOpacity(), 0);
-    stepFrames(framesFor(0.25) + 1);
-    EXPECT_FLOAT_EQ(overlay->getScale(), 1.35f);
-    EXPECT_EQ(overlay->getOpacity(), 255);
+    // Tag and z-order 8, from c x 1.08 to c x 1.35 in 0.25 s while fading in over 0.15 s; c is capped at 1.
+    struct Case {
+        float frameWidth, frameHeight, c;
+    } const cases[] = {{750, 1334, 1.f}, {1080, 2340, 1.f}, {1536, 2048, 0.7508f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.frameWidth);
+        useFrame(k.frameWidth, k.frameHeight);
+        SelectGameMode* screen = open();
+        clearEvents();
+        tapNode(screen->getChildByTag(SelectGameMode::kSettingsMenu)->getChildren().front());
+        EXPECT_EQ(events(), std::vector<std::string>{"SelectGameMode_SettingTouched"});
+        auto* overlay = dynamic_cast<PauseLayer*>(screen->getChildByTag(SelectGameMode::kSettingsOverlay));
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(SelectGameMode::kSettingsOverlay, 8);
+        EXPECT_TRUE(overlay->isTitleVariant());
+        EXPECT_EQ(overlay->getLocalZOrder(), 8);
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        EXPECT_EQ(overlay->getPosition(), engine::Vec2(visible.width / 2, visible.height / 2));
+        EXPECT_NEAR(overlay->getScale(), k.c * 1.08f, 0.002f);
+        EXPECT_EQ(overlay->getOpacity(), 0);
+        stepFrames(framesFor(0.15) + 1);
+        EXPECT_EQ(overlay->getOpacity(), 255);
+        EXPECT_GT(overlay->getScale(), k.c * 1.08f);
+        stepFrames(framesFor(0.1) + 1);
+        EXPECT_NEAR(overlay->getScale(), k.c * 1.35f, 0.002f);
+    }
 }
 
 TEST_F(SelectGameModeTest, OverlayOverTheScreenSwallowsTapsOnTheModeButtons) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "app/GameTestSupport.h"
 #include "app/UserData.h"
@@ -159,6 +160,9 @@ TEST_F(NativeBridgeTest, ReviewOpensTheStorePage) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], std::string("https://play.google.com/store/apps/details?id=") + ServiceConfig::kPackageId);
 }
+
+// The start-up's helper of another platform takes nothing (it used to be handed the ad facade).
+static_assert(std::is_same_v<decltype(InitIOSHelper), void()>);
 
 TEST_F(NativeBridgeTest, OtherPlatformsFunctionsDoNothingHere) {
     stopRecordScreenByEveryPlay();

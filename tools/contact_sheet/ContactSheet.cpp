@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,55 @@ void boardMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
     cairo_restore(cr);
 }
 
+// A rough fossil stage on a 16:9 screen (px): the top frame the eggs hang from with the foot standing on it, the
+// puzzle cells (the egg's size x 1.15, then x 0.95 wide and x 0.91 tall), a fossil piece at 2.2 x over its glow on
+// its anchor egg, and the clock meter over the right wall, so the frames only those boards use are seen in place.
+void stageMockUp(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    const double W = 750, H = 1334, bottom = 143;
+    auto Y = [&](double fromBottom) { return top + H - fromBottom; };
+    const auto* egg = atlas.find("ball_red.png");
+    const auto* frame = atlas.find("topFrame.png");
+    const auto* holder = atlas.find("progress_holder.png");
+    if (!egg || !frame || !holder) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, W, H);
+    cairo_clip(cr);
+    put(cr, atlas, "bg.png", left + W / 2, Y(0), 1, 1, 0.5, 0);
+    for (int i = 0; i < 4; ++i) {
+        put(cr, atlas, "leftwall.png", left - 18, Y(440 * i + 220), 1, 1, 0, 0.5);
+        put(cr, atlas, "rightwall.png", left + W + 18, Y(440 * i + 220), 1, 1, 1, 0.5);
+    }
+    const double cellW = egg->first.w * 1.15 * 0.95, cellH = egg->first.h * 1.15 * 0.91;
+    const double wallTop = top + 330, firstX = left + (W - 10 * cellW) / 2 + cellW / 2;
+    const char* kinds[] = {"ball_red.png", "ball_blue.png", "ball_green.png", "ball_yellow.png", "ball_stone.png",
+                           "ball_violet.png", "ball_pink.png", "ball_glass.png"};
+    for (int row = 0; row < 6; ++row)
+        for (int c = 0; c < (row % 2 ? 9 : 10); ++c) {
+            const double x = firstX + c * cellW + (row % 2 ? cellW / 2 : 0), y = wallTop + cellH / 2 + row * cellH;
+            if (row == 3 && c == 4) continue;  // the fossil's anchor egg is invisible
+            put(cr, atlas, kinds[(row * 3 + c * 5) % 8], x, y, 1.15, 1.15);
+        }
+    const double fx = firstX + 4 * cellW + cellW / 2, fy = wallTop + cellH / 2 + 3 * cellH;
+    put(cr, atlas, "fossil_05_1_blur.png", fx, fy, 2.2 * 1.075, 2.2 * 1.075);
+    put(cr, atlas, "fossil_05_1.png", fx, fy, 2.2, 2.2);
+    put(cr, atlas, "topFrame.png", left + W / 2, wallTop, 1, 1, 0.5, 0);
+    put(cr, atlas, "foot.png", left + W / 2, wallTop - frame->first.h + 10, 1, 1, 0.5, 0);
+    put(cr, atlas, "rope.png", left + W / 2, Y(bottom + 0.2 * H));
+    // The clock meter: its centre two of its heights above the screen bottom, over the right wall.
+    const double mx = left + W - 30, my = Y(2 * holder->first.h);
+    put(cr, atlas, "progress_holder.png", mx, my);
+    put(cr, atlas, "progress_bar.png", mx, my - holder->first.h / 2 + 6, 1, 0.6, 0.5, 1);
+    put(cr, atlas, "steggy.png", left + W / 2 - 80 - 0.775 * 150, Y(bottom + 0.6 * 160));
+    put(cr, atlas, "textballoons_02.png", left + W / 2 - 80 - 0.775 * 150 + 90, Y(bottom + 160 + 60));
+    put(cr, atlas, "tank_sheet_tex_06.png", left + W / 2 - 80 - 0.775 * 150 + 90, Y(bottom + 160 + 60) - 12, 1.01, 1.01);
+    put(cr, atlas, "Slingshot.png", left + W / 2, Y(bottom + 0.35 * 240));
+    put(cr, atlas, "eggpilesheet.png", left + 0.375 * W, Y(bottom), 1, 1, 1, 0);
+    put(cr, atlas, "eggpilesheet.png", left + 0.625 * W, Y(bottom), 1, 1, 0, 0);
+    put(cr, atlas, "bottom_wall.png", left + W / 2, Y(bottom), 1.5, 1, 0.5, 1);
+    put(cr, atlas, "text_Cleared.png", left + W / 2, top + 700, 1.25, 1.25);
+    cairo_restore(cr);
+}
+
 // Text in one of the aliased fonts, left-aligned at x with its baseline at y.
 void aliasedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& faces, const std::string& font,
                  const std::string& text, double x, double y, double size, double r, double g, double b) {
@@ -205,11 +255,33 @@ void aliasedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& f
     cairo_set_font_face(cr, nullptr);
 }
 
-// The mode screen roughly as the menus lay it out (16:9, px), with labels in the aliased fonts, to judge the
-// buttons' text room and the fonts in place.
+// Words of text set in one of the aliased fonts and broken into lines no wider than maxW; the first baseline at y.
+void wrappedText(cairo_t* cr, const std::map<std::string, cairo_font_face_t*>& faces, const std::string& font,
+                 const std::string& text, double x, double y, double size, double maxW) {
+    auto it = faces.find(font);
+    if (it == faces.end()) return;
+    std::vector<std::string> lines(1);
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const std::string longer = lines.back().empty() ? word : lines.back() + " " + word;
+        cairo_set_font_face(cr, it->second);
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, longer.c_str(), &e);
+        if (e.x_advance > maxW && !lines.back().empty())
+            lines.push_back(word);
+        else
+            lines.back() = longer;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        aliasedText(cr, faces, font, lines[i], x, y + i * size * 1.2, size, 1, 1, 1);
+}
+
+// The mode screen roughly as the menus lay it out (16:9, px), with the real titles and pitches in the aliased fonts
+// (pitches wrapped at 0.6 of the screen width in the button's frame), to judge the buttons' text room.
 void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cairo_font_face_t*>& faces, double left,
                 double top) {
-    const double W = 750, H = 1334;
+    const double W = 750, H = 1334, scale = 1.15;
     cairo_save(cr);
     cairo_rectangle(cr, left, top, W, H);
     cairo_clip(cr);
@@ -217,20 +289,74 @@ void menuMockUp(cairo_t* cr, const Atlas& atlas, const std::map<std::string, cai
     put(cr, atlas, "title_bottom.png", left + W / 2, top + H, 1, 1, 0.5, 0);
     put(cr, atlas, "turchy.png", left + 0.7 * 170, top + H - 0.825 * H);
     aliasedText(cr, faces, "iCiel Brush Up.ttf", "GAME MODE", left + 210, top + 230, 60, 1, 0.85, 0.3);
-    const char* buttons[][3] = {{"btn_Endless.png", "ENDLESS PUZZLE", "Clear the eggs before they reach the rope!"},
-                                {"btn_stompPuzzle.png", "STOMP PUZZLE", "Mama's mind-bending stages, one by one."},
-                                {"btn_Foscil.png", "FOSSIL CHALLENGE", "Dig out every fossil fragment."},
-                                {"btn_Timetrial.png", "TIME TRIAL", "Clear the wall against the clock."}};
-    const double bw = 534 * 1.15, bh = 136 * 1.15, icon = 140 * 1.15;
-    for (int i = 0; i < 4; ++i) {
-        const double x = left + (W - bw) / 2, y = top + 380 + i * (bh + 24);
-        put(cr, atlas, buttons[i][0], x, y, 1.15, 1.15, 0, 1);
-        aliasedText(cr, faces, "iCiel Brush Up.ttf", buttons[i][1], x + icon, y + bh * 0.13 + 38, 38, 1, 1, 1);
-        aliasedText(cr, faces, "PoetsenOne-Regular.ttf", buttons[i][2], x + icon, y + bh * 0.65 + 10, 20, 1, 1, 1);
+    const char* buttons[][3] = {
+        {"btn_Endless.png", "ENDLESS PUZZLE",
+         "Pit your wits agains an endless wall of eggs! Whirly will try to add a new color to the puzzle."},
+        {"btn_stompPuzzle.png", "STOMP PUZZLE",
+         "Clear screen after screen of mind-bending egg arrangement! But keep an eye on Mama's mood meter."},
+        {"btn_Foscil.png", "FOSSIL CHALLENGE",
+         "Fossil fragments are trapped in piles of eggs! Break them out to add them to your fossilmuseum."},
+        {"btn_Timetrial.png", "TIME TRIAL", "No pressure here! Clear all the eggs as quickly as you can."}};
+    const auto* plate = atlas.find("btn_Endless.png");
+    const auto* well = atlas.find("btn_size.png");
+    if (plate && well) {
+        const double bw = plate->first.w * scale, bh = plate->first.h * scale, icon = well->first.w * scale;
+        for (int i = 0; i < 4; ++i) {
+            // The menu stands 10 pt left of the centre.
+            const double x = left + W / 2 - 20 - bw / 2, y = top + 380 + i * (bh + 24);
+            put(cr, atlas, buttons[i][0], x, y, scale, scale, 0, 1);
+            aliasedText(cr, faces, "iCiel Brush Up.ttf", buttons[i][1], x + icon, y + bh * 0.13 + 14, 38, 1, 1, 1);
+            wrappedText(cr, faces, "PoetsenOne-Regular.ttf", buttons[i][2], x + icon + 6 * scale, y + bh * 0.55, 20 * scale,
+                        0.6 * W * scale);
+        }
+        put(cr, atlas, "btn_Settings.png", left + 0.875 * W, top + 380 + 4 * (bh + 24) + 30, 1.35, 1.35);
     }
-    put(cr, atlas, "btn_Settings.png", left + 0.875 * W, top + 380 + 4 * (bh + 24) + 30, 1.35, 1.35);
     put(cr, atlas, "TextHUD.png", left + W + 40, top);
     cairo_restore(cr);
+}
+
+// One frame drawn as a nine-slice (the engine's default: the middle third each way stretches) into a w x h box.
+void nineSlice(cairo_t* cr, const Atlas& atlas, const std::string& name, double x, double y, double w, double h) {
+    const auto* f = atlas.find(name);
+    if (!f) return;
+    const Frame& fr = f->first;
+    const double sx[4] = {0, std::round(fr.w / 3.0), std::round(fr.w * 2 / 3.0), double(fr.w)},
+                 sy[4] = {0, std::round(fr.h / 3.0), std::round(fr.h * 2 / 3.0), double(fr.h)};
+    const double dx[4] = {0, sx[1], w - (sx[3] - sx[2]), w}, dy[4] = {0, sy[1], h - (sy[3] - sy[2]), h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x + dx[i], y + dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]);
+            cairo_clip(cr);
+            cairo_translate(cr, x + dx[i], y + dy[j]);
+            cairo_scale(cr, (dx[i + 1] - dx[i]) / (sx[i + 1] - sx[i]), (dy[j + 1] - dy[j]) / (sy[j + 1] - sy[j]));
+            cairo_set_source_surface(cr, f->second, -fr.x - sx[i], -fr.y - sy[j]);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+}
+
+// The overlay pieces in place: the popup frame as it is and stretched as the gallery stretches it (1.5 x its
+// width, 1.75 x its height), and every balloon word at its place in the speech balloon.
+void overlays(cairo_t* cr, const Atlas& atlas, double left, double top) {
+    const auto* popup = atlas.find("popup_frame.png");
+    if (popup) {
+        const double w = popup->first.w, h = popup->first.h;
+        put(cr, atlas, "popup_frame.png", left, top, 1, 1, 0, 1);
+        nineSlice(cr, atlas, "popup_frame.png", left + w + 30, top, 1.5 * w, 1.75 * h);
+    }
+    const auto* balloon = atlas.find("textballoons_02.png");
+    if (!balloon) return;
+    const double bw = balloon->first.w, bh = balloon->first.h;
+    for (int i = 1; i <= 6; ++i) {
+        const double x = left + (i - 1) % 3 * (bw + 30), y = top + 940 + (i - 1) / 3 * (bh + 30);
+        put(cr, atlas, "textballoons_02.png", x, y, 1, 1, 0, 1);
+        char word[32];
+        std::snprintf(word, sizeof word, "tank_sheet_tex_%02d.png", i);
+        // The word's centre sits at (0.5 w, 0.6 h) of the balloon, y up.
+        put(cr, atlas, word, x + 0.5 * bw, y + bh - 0.6 * bh, 1.01, 1.01);
+    }
 }
 
 // Pieces that must fit together: the four shell pieces of each set at their corners, the speaking companion with
@@ -312,9 +438,12 @@ int main(int argc, char** argv) {
         for (const auto& f : frames) atlas.frames.push_back({f, tex});
         textures.push_back(tex);
     }
-    label(cr, "board mock-up (16:9, frames placed by the board's anchors)", at.x, at.y + 24, 26, kPageW);
+    label(cr, "endless board mock-up (16:9, by the anchors)", at.x, at.y + 24, 26, 760);
     at.y += 40;
     boardMockUp(cr, atlas, at.x, at.y);
+    label(cr, "fossil stage mock-up (top frame, foot, a piece over its glow, clock meter)", at.x + 800, at.y - 16, 26,
+          kPageW);
+    stageMockUp(cr, atlas, at.x + 800, at.y);
     at.y += 1334 + kGap + kLabelH;
     std::map<std::string, cairo_font_face_t*> faces;
     FT_Library library;
@@ -332,6 +461,8 @@ int main(int argc, char** argv) {
     label(cr, "mode screen mock-up (labels in the aliased fonts)", at.x, at.y + 24, 26, kPageW);
     at.y += 40;
     menuMockUp(cr, atlas, faces, at.x, at.y);
+    label(cr, "overlay frame, stretched as a nine-slice, and the balloon words", at.x + 800, at.y - 16, 26, kPageW);
+    overlays(cr, atlas, at.x + 800, at.y);
     at.y += 1334 + kGap + kLabelH;
     label(cr, "pieces put together", at.x, at.y + 24, 26, kPageW);
     at.y += 40;

@@ -3,7 +3,8 @@
 //
 // Every address opened is reported to the observer (the desktop program's call log, tests). Handing it to the
 // desktop's browser is off by default, so tests and headless runs never start one; the desktop program turns it on.
-// Only http, https and market addresses are opened; anything else is refused with a log line.
+// Only http, https and market addresses are opened; anything else is refused with a log line. Every accepted
+// address gets one log line too, saying whether it went to the browser.
 
 #include <cstdint>
 #include <functional>

@@ -10,7 +10,9 @@ class Texture2D;
 // Per-draw settings a node passes down.
 struct DrawState {
     Color4B color = Color4B::WHITE;  // displayed colour and opacity, multiplied into the picture
-    bool gray = false;               // draw desaturated
+    // Draw desaturated: the picture's luminance (0.299 R + 0.587 G + 0.114 B) times the luminance of `color`.
+    // Exact for white and grey colours (the pressed look); a coloured tint is desaturated on its own.
+    bool gray = false;
 };
 
 class Renderer {

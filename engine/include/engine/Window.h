@@ -1,7 +1,7 @@
 #pragma once
 // Where the desktop program draws and where its input comes from: a resizable window with its own renderer, or
-// an offscreen frame (headless runs, tests, machines without a display), drawn by the engine's own threaded
-// rasteriser or by SDL's software renderer into a surface.
+// an offscreen frame (headless runs, tests, machines without a display) drawn by SDL's software renderer into a
+// surface. Both draw through SDL_RenderGeometry.
 //
 // Input (windowed only), turned into the engine's terms:
 //   - the left mouse button is touch 0: press = began, drag = moved, release = ended, in design points;
@@ -26,12 +26,9 @@ class Window {
 public:
     // A window of `width` × `height` (window units); null, with one log line, when there is no display.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync = true);
-    enum class Rasteriser {
-        Engine,       // our threaded rasteriser: the same pictures, many times faster
-        SdlSoftware,  // SDL_RenderGeometry on SDL's software renderer
-    };
-    // An offscreen frame of `width` × `height` pixels; null, with one log line, when it cannot be made.
-    static std::unique_ptr<Window> offscreen(int width, int height, Rasteriser rasteriser = Rasteriser::Engine);
+    // An offscreen frame of `width` × `height` pixels on SDL's software renderer; null, with one log line, when
+    // it cannot be made.
+    static std::unique_ptr<Window> offscreen(int width, int height);
 
     ~Window();
     Window(const Window&) = delete;

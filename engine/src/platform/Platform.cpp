@@ -113,7 +113,11 @@ bool Platform::openURL(const std::string& url) {
         launcher = s.launcher;
     }
     if (observer) observer(OpenedURL{frameCounter ? frameCounter() : 0, url});
-    if (!launch) return true;
+    // One line for every address, opened or not.
+    if (!launch) {
+        log("platform", "address %s not handed to a browser (the browser is off)", url.c_str());
+        return true;
+    }
 
     const std::optional<std::string> program = findProgram(launcher);
     if (!program) {
@@ -124,8 +128,10 @@ bool Platform::openURL(const std::string& url) {
             s.reportedMissingLauncher = true;
         }
         if (first) log("platform", "%s is not installed: addresses are not opened in a browser", launcher.c_str());
+        log("platform", "address %s not opened: no browser", url.c_str());
         return false;
     }
+    log("platform", "opening %s with %s", url.c_str(), program->c_str());
     return spawnDetached(*program, url);
 }
 

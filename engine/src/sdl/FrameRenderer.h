@@ -19,6 +19,8 @@ public:
     virtual float getScale() const = 0;
     // Starts a frame: clears it, forgets any clip left over, drops what it cached for pictures that went.
     virtual void beginFrame(Color4B clear = Color4B::BLACK) = 0;
+    // Draws what is still gathered for the frame (quads go out in runs that share a picture).
+    virtual void flush() = 0;
     // The frame as tightly packed RGB bytes, top row first (everything drawn so far included).
     virtual bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) = 0;
     // The frame as a PNG file; false (and one log line) when it cannot be written.

@@ -31,30 +31,83 @@ constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) {
+    Band band;
+    band.renderer = renderer;
+    bands_.push_back(std::move(band));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     setVisibleSize(visibleSize_);
 }
 
+SdlRenderer::SdlRenderer(SDL_Surface* target, std::vector<Band> bands) : target_(target), bands_(std::move(bands)) {
+    for (Band& band : bands_) SDL_SetRenderDrawBlendMode(band.renderer, SDL_BLENDMODE_BLEND);
+    setVisibleSize(visibleSize_);
+    for (size_t i = 1; i < bands_.size(); ++i) workers_.emplace_back([this, i] { workerLoop(i); });
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(SDL_Surface* surface, int bandCount) {
+    bandCount = std::clamp(bandCount, 1, std::max(1, surface->h));
+    std::vector<Band> bands;
+    bool failed = false;
+    for (int i = 0; i < bandCount && !failed; ++i) {
+        Band band;
+        band.top = surface->h * i / bandCount;
+        band.height = surface->h * (i + 1) / bandCount - band.top;
+        band.rows = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<uint8_t*>(surface->pixels) + band.top * surface->pitch,
+                                                       surface->w, band.height, surface->format->BitsPerPixel,
+                                                       surface->pitch, surface->format->format);
+        band.renderer = band.rows ? SDL_CreateSoftwareRenderer(band.rows) : nullptr;
+        failed = !band.renderer;
+        bands.push_back(std::move(band));
+    }
+    if (failed) {
+        log("renderer", "no software renderer for a %dx%d frame: %s", surface->w, surface->h, SDL_GetError());
+        for (Band& band : bands) {
+            if (band.renderer) SDL_DestroyRenderer(band.renderer);
+            if (band.rows) SDL_FreeSurface(band.rows);
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(surface, std::move(bands)));
+}
+
 SdlRenderer::~SdlRenderer() {
-    for (auto& [pixels, entry] : textures_) destroy(entry);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+    }
+    for (std::thread& worker : workers_) worker.join();
+    for (Band& band : bands_) {
+        for (auto& [pixels, entry] : band.textures) destroy(entry);
+        if (target_) {  // the offscreen renderers are ours
+            SDL_DestroyRenderer(band.renderer);
+            SDL_FreeSurface(band.rows);
+        }
+    }
 }
 
 void SdlRenderer::setVisibleSize(Size visibleSize) {
     visibleSize_ = visibleSize;
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {
+    if (target_) {
+        outputWidth_ = target_->w;
+        outputHeight_ = target_->h;
+    } else if (SDL_GetRendererOutputSize(bands_[0].renderer, &outputWidth_, &outputHeight_) != 0) {
         outputWidth_ = outputHeight_ = 0;
     }
+    if (!target_) bands_[0].height = outputHeight_;
     scale_ = visibleSize_.width > 0.f ? static_cast<float>(outputWidth_) / visibleSize_.width : 1.f;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
-    setVisibleSize(visibleSize_);  // the output may have been resized
+    // Whatever was gathered and never shown or read is dropped: the clear would cover it.
+    steps_.clear();
+    vertices_.clear();
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    dropDeadTextures();
+    clearPending_ = true;
+    clearColor_ = clear;
+    setVisibleSize(visibleSize_);  // the output may have been resized
+    for (Band& band : bands_) dropDeadTextures(band);
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
@@ -64,28 +117,22 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 p) const {
 void SdlRenderer::drawTexturedQuad(const Texture2D* texture, const Rect& rect, bool rotated,
                                    const Vec2 (&corners)[4], const DrawState& state) {
     if (!texture || !texture->hasPixels() || state.color.a == 0) return;
-    if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;
-    SDL_Texture* sdlTexture = textureFor(*texture, state.gray);
-    if (!sdlTexture) return;
-
-    const float w = static_cast<float>(texture->getPixelsWide());
-    const float h = static_cast<float>(texture->getPixelsHigh());
-    Vec2 uv[4];
-    regionCorners(rect, rotated, uv);
-
+    const std::shared_ptr<TexturePixels>& pixels = texture->getPixels();
+    if (!pixels || !pixels->surface) return;
+    Vec2 texels[4];
+    regionCorners(rect, rotated, texels);
     const SDL_Color color = vertexColor(state);
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         vertices[i].position = toPixels(corners[i]);
         vertices[i].color = color;
-        vertices[i].tex_coord = {uv[i].x / w, uv[i].y / h};
+        vertices[i].tex_coord = {texels[i].x, texels[i].y};
     }
-    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kQuadIndices, 6);
+    addQuad(pixels, state.gray, vertices);
 }
 
 void SdlRenderer::drawSolidQuad(const Vec2 (&corners)[4], const DrawState& state) {
     if (state.color.a == 0) return;
-    if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;
     const SDL_Color color = vertexColor(state);
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) {
@@ -93,7 +140,100 @@ void SdlRenderer::drawSolidQuad(const Vec2 (&corners)[4], const DrawState& state
         vertices[i].color = color;
         vertices[i].tex_coord = {0.f, 0.f};
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kQuadIndices, 6);
+    addQuad(nullptr, false, vertices);
+}
+
+void SdlRenderer::addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]) {
+    if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;  // SDL reads a 0 × 0 clip as none
+    addPiece(pixels, gray, quad, 0);
+}
+
+void SdlRenderer::addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4],
+                           int depth) {
+    // SDL's software rasteriser multiplies a triangle's doubled area (pixels²) by texture coordinates (texels)
+    // or colour values in 32-bit integers: past about 2^29 the products wrap, and a large picture comes out
+    // scrambled (or the draw crashes). A quad whose product passes kSplitLimit, a quarter of that, is cut into
+    // up to 8 × 8 pieces with the same mapping; pieces off the frame are dropped, the others cut again as
+    // needed.
+    constexpr double kSplitLimit = 1 << 27;
+    constexpr int kMaxSplit = 8, kMaxDepth = 4;
+    const SDL_FPoint& p0 = quad[0].position;
+    const double ex = quad[1].position.x - p0.x, ey = quad[1].position.y - p0.y;
+    const double fx = quad[3].position.x - p0.x, fy = quad[3].position.y - p0.y;
+    const double doubledArea = std::fabs(ex * fy - ey * fx);
+    double reach = 256.0;  // colour values
+    if (pixels) {
+        for (const SDL_Vertex& v : quad) {
+            reach = std::max({reach, std::fabs(double{v.tex_coord.x}) + 1.0, std::fabs(double{v.tex_coord.y}) + 1.0});
+        }
+    }
+    const double product = doubledArea * reach;
+    if (product <= kSplitLimit || depth >= kMaxDepth) {
+        appendQuad(pixels, gray, quad);
+        return;
+    }
+    const int n = std::min(kMaxSplit, static_cast<int>(std::ceil(std::sqrt(product / kSplitLimit))));
+    // The grid's corners, shared by neighbouring pieces so they meet exactly. The quad is a parallelogram
+    // (an affine image of a rectangle), so positions and texture coordinates interpolate linearly.
+    auto lerp = [](const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& d, float s, float t) {
+        return SDL_FPoint{a.x + (b.x - a.x) * s + (d.x - a.x) * t, a.y + (b.y - a.y) * s + (d.y - a.y) * t};
+    };
+    SDL_Vertex grid[kMaxSplit + 1][kMaxSplit + 1];
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float s = static_cast<float>(i) / static_cast<float>(n), t = static_cast<float>(j) / static_cast<float>(n);
+            grid[j][i].position = lerp(quad[0].position, quad[1].position, quad[3].position, s, t);
+            grid[j][i].tex_coord = lerp(quad[0].tex_coord, quad[1].tex_coord, quad[3].tex_coord, s, t);
+            grid[j][i].color = quad[0].color;
+        }
+    }
+    const float right = static_cast<float>(outputWidth_), bottom = static_cast<float>(outputHeight_);
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const SDL_Vertex piece[4] = {grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i]};
+            float minX = piece[0].position.x, maxX = minX, minY = piece[0].position.y, maxY = minY;
+            for (const SDL_Vertex& v : piece) {
+                minX = std::min(minX, v.position.x);
+                maxX = std::max(maxX, v.position.x);
+                minY = std::min(minY, v.position.y);
+                maxY = std::max(maxY, v.position.y);
+            }
+            if (maxX < 0.f || maxY < 0.f || minX > right || minY > bottom) continue;  // off the frame
+            addPiece(pixels, gray, piece, depth + 1);
+        }
+    }
+}
+
+void SdlRenderer::appendQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]) {
+    // SDL's software renderer cuts vertex positions to whole pixels, towards zero. Cutting them down here
+    // instead makes a position above a band's top (negative in the band) land where it lands in the frame,
+    // so bands meet without seams.
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i] = quad[i];
+        vertices[i].position = {std::floor(quad[i].position.x), std::floor(quad[i].position.y)};
+    }
+    float minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : vertices) {
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    const bool extends = !steps_.empty() && !steps_.back().setsClip && steps_.back().pixels == pixels &&
+                         (!pixels || steps_.back().gray == gray);
+    if (!extends) {
+        Step step;
+        step.pixels = pixels;
+        step.gray = gray;
+        step.firstVertex = static_cast<int>(vertices_.size());
+        step.minY = minY;
+        step.maxY = maxY;
+        steps_.push_back(std::move(step));
+    }
+    Step& step = steps_.back();
+    step.vertexCount += 4;
+    step.minY = std::min(step.minY, minY);
+    step.maxY = std::max(step.maxY, maxY);
+    vertices_.insert(vertices_.end(), std::begin(vertices), std::end(vertices));
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
@@ -114,7 +254,7 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
         }
     }
     clips_.push_back(clip);
-    applyClip();
+    recordClip();
 }
 
 void SdlRenderer::popClip() {
@@ -123,23 +263,138 @@ void SdlRenderer::popClip() {
         return;
     }
     clips_.pop_back();
-    applyClip();
+    recordClip();
 }
 
-void SdlRenderer::applyClip() {
-    // An empty clip draws nothing: the draw calls check it themselves, as SDL reads a 0 × 0 clip as "none".
-    if (clips_.empty() || SDL_RectEmpty(&clips_.back())) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
+void SdlRenderer::recordClip() {
+    Step step;
+    step.setsClip = true;
+    step.clipped = !clips_.empty();
+    if (step.clipped) step.clip = clips_.back();
+    steps_.push_back(std::move(step));
+}
+
+size_t SdlRenderer::cachedTextureCount() const {
+    size_t count = 0;
+    for (const Band& band : bands_) count += band.textures.size();
+    return count;
+}
+
+bool SdlRenderer::touches(const Step& step, const Band& band) const {
+    if (!target_) return true;
+    return step.maxY >= static_cast<float>(band.top) && step.minY <= static_cast<float>(band.top + band.height);
+}
+
+void SdlRenderer::flush() {
+    if (!clearPending_ && steps_.empty()) return;
+    // Uploads happen here, one thread at a time: they read the source pictures.
+    for (Band& band : bands_) {
+        band.stepTextures.assign(steps_.size(), nullptr);
+        for (size_t i = 0; i < steps_.size(); ++i) {
+            const Step& step = steps_[i];
+            if (step.pixels && touches(step, band)) band.stepTextures[i] = textureFor(band, step.pixels, step.gray);
+        }
+    }
+    // Texture coordinates are in texels until now: the picture's size is known at upload.
+    for (const Step& step : steps_) {
+        if (!step.pixels) continue;
+        const float w = static_cast<float>(step.pixels->surface->w), h = static_cast<float>(step.pixels->surface->h);
+        for (int v = step.firstVertex; v < step.firstVertex + step.vertexCount; ++v) {
+            vertices_[v].tex_coord.x /= w;
+            vertices_[v].tex_coord.y /= h;
+        }
+    }
+    size_t quads = 0;
+    for (const Step& step : steps_) quads = std::max(quads, static_cast<size_t>(step.vertexCount / 4));
+    for (size_t q = quadIndices_.size() / 6; q < quads; ++q) {
+        for (int index : kQuadIndices) quadIndices_.push_back(static_cast<int>(4 * q) + index);
+    }
+
+    runBands();
+
+    steps_.clear();
+    vertices_.clear();
+    clearPending_ = false;
+}
+
+void SdlRenderer::sendBand(size_t index) {
+    Band& band = bands_[index];
+    SDL_Renderer* renderer = band.renderer;
+    const float top = static_cast<float>(band.top);
+    if (clearPending_) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(renderer);
+        band.hidden = false;
+    }
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        const Step& step = steps_[i];
+        if (step.setsClip) {
+            band.hidden = false;
+            if (!step.clipped) {
+                SDL_RenderSetClipRect(renderer, nullptr);
+                continue;
+            }
+            SDL_Rect clip = step.clip;
+            clip.y -= band.top;
+            const SDL_Rect rows{0, 0, outputWidth_, band.height};
+            SDL_Rect inside;
+            if (SDL_IntersectRect(&clip, &rows, &inside)) {
+                SDL_RenderSetClipRect(renderer, &inside);
+            } else {
+                band.hidden = true;
+            }
+            continue;
+        }
+        if (band.hidden || !touches(step, band)) continue;
+        SDL_Texture* texture = band.stepTextures[i];
+        if (step.pixels && !texture) continue;  // the upload failed and said so
+        const SDL_Vertex* vertices = &vertices_[step.firstVertex];
+        if (band.top != 0) {
+            band.vertices.assign(vertices, vertices + step.vertexCount);
+            for (SDL_Vertex& v : band.vertices) v.position.y -= top;
+            vertices = band.vertices.data();
+        }
+        SDL_RenderGeometry(renderer, texture, vertices, step.vertexCount, quadIndices_.data(), step.vertexCount / 4 * 6);
+    }
+    SDL_RenderFlush(renderer);
+}
+
+void SdlRenderer::runBands() {
+    if (workers_.empty()) {
+        sendBand(0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++generation_;
+        busy_ = workers_.size();
+        wake_.notify_all();
+    }
+    sendBand(0);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return busy_ == 0; });
+}
+
+void SdlRenderer::workerLoop(size_t index) {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+        }
+        sendBand(index);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (--busy_ == 0) done_.notify_one();
+        }
     }
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool gray) {
-    const std::shared_ptr<TexturePixels>& pixels = texture.getPixels();
-    if (!pixels || !pixels->surface) return nullptr;
-
-    CachedTexture& entry = textures_[pixels.get()];
+SDL_Texture* SdlRenderer::textureFor(Band& band, const std::shared_ptr<TexturePixels>& pixels, bool gray) {
+    CachedTexture& entry = band.textures[pixels.get()];
     if (entry.owner.lock() != pixels) {  // new entry, or a source that died and left its address to this one
         destroy(entry);
         entry = CachedTexture{};
@@ -147,28 +402,25 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture, bool gray) {
     }
     if (gray) {
         if (!entry.gray || entry.grayRevision != pixels->revision) {
-            entry.gray = uploadGray(pixels->surface, entry.gray);
+            entry.gray = uploadGray(band, pixels->surface, entry.gray);
             entry.grayRevision = pixels->revision;
         }
         return entry.gray;
     }
     if (!entry.plain || entry.plainRevision != pixels->revision) {
-        entry.plain = upload(pixels->surface, entry.plain);
+        entry.plain = upload(band, pixels->surface, entry.plain);
         entry.plainRevision = pixels->revision;
     }
     return entry.plain;
 }
 
-SDL_Texture* SdlRenderer::upload(SDL_Surface* surface, SDL_Texture* existing) {
+SDL_Texture* SdlRenderer::upload(Band& band, SDL_Surface* surface, SDL_Texture* existing) {
     if (existing) {
         int w = 0, h = 0;
-        SDL_QueryTexture(existing, nullptr, nullptr, &w, &h);
+        Uint32 format = 0;
+        SDL_QueryTexture(existing, &format, nullptr, &w, &h);
         if (w == surface->w && h == surface->h) {
-            SDL_Surface* converted = nullptr;
-            Uint32 format = 0;
-            SDL_QueryTexture(existing, &format, nullptr, nullptr, nullptr);
-            converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-            if (converted) {
+            if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
                 SDL_UpdateTexture(existing, nullptr, converted->pixels, converted->pitch);
                 SDL_FreeSurface(converted);
                 return existing;
@@ -176,7 +428,7 @@ SDL_Texture* SdlRenderer::upload(SDL_Surface* surface, SDL_Texture* existing) {
         }
         SDL_DestroyTexture(existing);
     }
-    SDL_Texture* created = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* created = SDL_CreateTextureFromSurface(band.renderer, surface);
     if (!created) {
         log("renderer", "cannot upload a %dx%d picture: %s", surface->w, surface->h, SDL_GetError());
         return nullptr;
@@ -185,7 +437,7 @@ SDL_Texture* SdlRenderer::upload(SDL_Surface* surface, SDL_Texture* existing) {
     return created;
 }
 
-SDL_Texture* SdlRenderer::uploadGray(SDL_Surface* surface, SDL_Texture* existing) {
+SDL_Texture* SdlRenderer::uploadGray(Band& band, SDL_Surface* surface, SDL_Texture* existing) {
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!copy) {
         log("renderer", "cannot make a grey copy of a %dx%d picture: %s", surface->w, surface->h, SDL_GetError());
@@ -201,16 +453,16 @@ SDL_Texture* SdlRenderer::uploadGray(SDL_Surface* surface, SDL_Texture* existing
         }
     }
     SDL_UnlockSurface(copy);
-    SDL_Texture* result = upload(copy, existing);
+    SDL_Texture* result = upload(band, copy, existing);
     SDL_FreeSurface(copy);
     return result;
 }
 
-void SdlRenderer::dropDeadTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
+void SdlRenderer::dropDeadTextures(Band& band) {
+    for (auto it = band.textures.begin(); it != band.textures.end();) {
         if (it->second.owner.expired()) {
             destroy(it->second);
-            it = textures_.erase(it);
+            it = band.textures.erase(it);
         } else {
             ++it;
         }
@@ -224,9 +476,18 @@ void SdlRenderer::destroy(CachedTexture& entry) {
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    flush();
+    if (target_) {
+        width = target_->w;
+        height = target_->h;
+        rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+        return SDL_ConvertPixels(width, height, target_->format->format, target_->pixels, target_->pitch,
+                                 SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+    }
+    SDL_Renderer* renderer = bands_[0].renderer;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
 }
 
 }  // namespace engine

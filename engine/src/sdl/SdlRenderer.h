@@ -1,13 +1,24 @@
 #pragma once
-// The SDL drawing backend: every quad goes through SDL_RenderGeometry, so the full affine transform of a node
-// reaches the screen (skews included), with the draw colour as per-vertex colour and alpha. It draws into a
-// window's renderer or into a surface through SDL's software renderer. It does not own the SDL_Renderer.
+// The SDL drawing backend. Every quad goes through SDL_RenderGeometry, so the full affine transform of a node
+// reaches the pixels (skews included), with the draw colour as per-vertex colour and alpha.
+//
+// A frame is gathered first and drawn when it is shown or read (flush, readPixels, savePng): consecutive quads
+// on one picture (or solid ones) go out as one SDL_RenderGeometry call, pictures are uploaded then, and a
+// headless run pays only for the frames it looks at.
+//
+// It draws into a window's renderer (not owned), or offscreen into a surface with SDL's software renderer.
+// Offscreen, the frame is cut into horizontal bands, each with a software renderer of its own over its rows of
+// the surface, all drawn at once on as many threads. The band count is fixed, so the pixels never depend on
+// the machine.
 
 #include <SDL2/SDL.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +30,13 @@ struct TexturePixels;
 
 class SdlRenderer : public FrameRenderer {
 public:
+    static constexpr int kOffscreenBands = 8;
+
+    // Draws with a window's renderer.
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws into `surface` (not owned) in `bands` bands; null, with one log line, when SDL cannot make the
+    // software renderers.
+    static std::unique_ptr<SdlRenderer> offscreen(SDL_Surface* surface, int bands = kOffscreenBands);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -34,10 +51,12 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
+    void flush() override;
     bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) override;
 
-    SDL_Renderer* sdlRenderer() const { return renderer_; }
-    size_t cachedTextureCount() const override { return textures_.size(); }
+    // Pictures uploaded for drawing (plain and grey copies of a source count once; once per band offscreen).
+    size_t cachedTextureCount() const override;
+    int bandCount() const { return static_cast<int>(bands_.size()); }
 
 private:
     struct CachedTexture {
@@ -47,21 +66,66 @@ private:
         uint64_t plainRevision = 0;
         uint64_t grayRevision = 0;
     };
+    // One SDL renderer and the rows of the output it covers (the whole output for a window).
+    struct Band {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Surface* rows = nullptr;  // offscreen: a view of the band's rows of the target surface (owned)
+        int top = 0, height = 0;
+        bool hidden = false;  // the clip misses the band's rows: nothing shows until the next clip change
+        std::unordered_map<const TexturePixels*, CachedTexture> textures;
+        std::vector<SDL_Texture*> stepTextures;  // per step of the frame being sent; null when not drawn here
+        std::vector<SDL_Vertex> vertices;        // a run moved into the band's rows
+    };
+    // What the frame gathered, in order: a run of quads on one picture, or a clip change.
+    struct Step {
+        std::shared_ptr<TexturePixels> pixels;  // null: solid quads
+        bool gray = false;
+        bool setsClip = false;
+        bool clipped = false;  // with setsClip: false lifts the clip
+        SDL_Rect clip{};
+        int firstVertex = 0, vertexCount = 0;
+        float minY = 0.f, maxY = 0.f;  // the rows the run touches, output pixels
+    };
 
-    SDL_Texture* textureFor(const Texture2D& texture, bool gray);
-    SDL_Texture* upload(SDL_Surface* surface, SDL_Texture* existing);
-    SDL_Texture* uploadGray(SDL_Surface* surface, SDL_Texture* existing);
-    void dropDeadTextures();
-    void destroy(CachedTexture& entry);
+    SdlRenderer(SDL_Surface* target, std::vector<Band> bands);
+    SDL_Texture* textureFor(Band& band, const std::shared_ptr<TexturePixels>& pixels, bool gray);
+    SDL_Texture* upload(Band& band, SDL_Surface* surface, SDL_Texture* existing);
+    SDL_Texture* uploadGray(Band& band, SDL_Surface* surface, SDL_Texture* existing);
+    void dropDeadTextures(Band& band);
+    static void destroy(CachedTexture& entry);
     SDL_FPoint toPixels(Vec2 designPoint) const;
-    void applyClip();
+    void recordClip();
+    // Adds a quad, in pieces when it is too large for SDL's software rasteriser (see addPiece).
+    void addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
+    void addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4], int depth);
+    void appendQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
+    bool touches(const Step& step, const Band& band) const;
+    void sendBand(size_t index);
+    void runBands();
+    void workerLoop(size_t index);
 
-    SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;  // offscreen only
+    std::vector<Band> bands_;
     Size visibleSize_{375, 667};
     int outputWidth_ = 0, outputHeight_ = 0;
     float scale_ = 1.f;
-    std::unordered_map<const TexturePixels*, CachedTexture> textures_;
     std::vector<SDL_Rect> clips_;  // intersected clip rectangles in output pixels, innermost last
+
+    // The gathered frame. Vertices hold texture coordinates in texels until they are sent. Kept between
+    // frames, so drawing allocates nothing once they have grown to a frame's size.
+    bool clearPending_ = false;
+    Color4B clearColor_ = Color4B::BLACK;
+    std::vector<Step> steps_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> quadIndices_;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+
+    // Band workers: band 0 is drawn by the calling thread, each other band by a thread of its own.
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    uint64_t generation_ = 0;
+    size_t busy_ = 0;
+    bool stopping_ = false;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "sdl/SdlRenderer.h"
-#include "sdl/SoftwareRenderer.h"
 
 namespace engine {
 
@@ -15,14 +14,13 @@ constexpr int kMouseTouchId = 0;
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // offscreen target
-    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Surface* surface = nullptr;       // offscreen target
+    SDL_Renderer* sdlRenderer = nullptr;  // the window's (offscreen, the renderer keeps its own)
     std::unique_ptr<FrameRenderer> renderer;
     // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
     // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
     SDL_Texture* frameTarget = nullptr;
     bool ownsVideo = false;
-    Size offscreenSize;  // the engine rasteriser's frame (it has no SDL renderer)
     bool mouseDown = false;
     bool inForeground = true;
 
@@ -117,29 +115,20 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return result;
 }
 
-std::unique_ptr<Window> Window::offscreen(int width, int height, Rasteriser rasteriser) {
+std::unique_ptr<Window> Window::offscreen(int width, int height) {
     std::unique_ptr<Window> result(new Window());
     Impl& impl = *result->impl_;
     if (width <= 0 || height <= 0) {
         log("window", "no %dx%d offscreen frame", width, height);
         return nullptr;
     }
-    if (rasteriser == Rasteriser::Engine) {
-        impl.renderer = std::make_unique<SoftwareRenderer>(width, height);
-        impl.offscreenSize = {static_cast<float>(width), static_cast<float>(height)};
-        return result;
-    }
     impl.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl.surface) {
         log("window", "cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    impl.sdlRenderer = SDL_CreateSoftwareRenderer(impl.surface);
-    if (!impl.sdlRenderer) {
-        log("window", "no software renderer: %s", SDL_GetError());
-        return nullptr;
-    }
-    impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
+    impl.renderer = SdlRenderer::offscreen(impl.surface);
+    if (!impl.renderer) return nullptr;
     return result;
 }
 
@@ -148,7 +137,7 @@ bool Window::isOffscreen() const { return impl_->window == nullptr; }
 uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 
 Size Window::getFrameSize() const {
-    if (!impl_->sdlRenderer) return impl_->offscreenSize;
+    if (impl_->surface) return {static_cast<float>(impl_->surface->w), static_cast<float>(impl_->surface->h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -207,7 +196,8 @@ void Window::beginFrame() {
 }
 
 void Window::present() {
-    if (isOffscreen()) return;
+    if (isOffscreen()) return;  // an offscreen frame is drawn when it is read
+    impl_->renderer->flush();
     if (impl_->frameTarget) {
         SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
         SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, nullptr);

@@ -19,7 +19,7 @@ struct AtlasSlot {
 
 class GlyphAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 512;
 
     static GlyphAtlas& shared();
 

@@ -17,6 +17,7 @@ class TestGameLayer : public PictureBoard<GameLayer> {
 public:
     TestGameLayer() = default;
     static TestGameLayer* create() { return engine::createRef<TestGameLayer>(); }
+    using GameLayer::launchVisitor;
     using GameLayer::shownScore;
     int shown() const { return shownScore(); }
     engine::Sprite* dinosaur() const { return dinosaur_; }

@@ -355,6 +355,14 @@ void addBoardFrames(FrameList& out) {
     out.push_back({"progress_bar.png", "main_game", 28, 208, paintMeterFill});
 }
 
-void paintGameOverWord(cairo_t* cr, int w, int h) { paintTitleWord(cr, w, h, "GAME OVER", 0xff8a6a, 0xd8201a); }
+// The results put the mascot on the frame's top-left corner, over the left of this picture: the word keeps to the
+// right 78 %.
+void paintGameOverWord(cairo_t* cr, int w, int h) {
+    const int left = static_cast<int>(w * 0.22);
+    cairo_save(cr);
+    cairo_translate(cr, left, 0);
+    paintTitleWord(cr, w - left, h, "GAME OVER", 0xff8a6a, 0xd8201a);
+    cairo_restore(cr);
+}
 
 }  // namespace art

@@ -127,7 +127,7 @@ void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha
     cairo_pattern_destroy(p);
 }
 
-void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double radius) {
+void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double radius, Rgb inside) {
     const Rgb wood = hex(0x6a3a12);
     roundedRect(cr, inset, inset * 2, w - 2 * inset, h - 2.5 * inset, radius);
     setColour(cr, wood);
@@ -137,7 +137,7 @@ void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double 
     cairo_fill_preserve(cr);
     stroke(cr, wood, inset + 1);
     roundedRect(cr, inset + border, inset + border, w - 2 * (inset + border), h - 2.5 * inset - 2 * border, radius * 0.64);
-    setColour(cr, hex(0xfff4d8));
+    setColour(cr, inside);
     cairo_fill_preserve(cr);
     stroke(cr, hex(0xd8862a), 4);
 }

@@ -33,7 +33,8 @@ void fillLitRadial(cairo_t* cr, Rgb base, double cx, double cy, double radius);
 void fillOutlined(cairo_t* cr, Rgb base, double x0, double y0, double x1, double y1, double lineWidth);
 void stroke(cairo_t* cr, Rgb c, double width, double alpha = 1.0);
 // The orange wooden frame with a cream centre shared by the popups: a drop shadow, even edges, a plain middle.
-void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double radius);
+// A panel in a rounded orange frame; inside is the flat colour the texts on it are set against.
+void framedPanel(cairo_t* cr, int w, int h, double inset, double border, double radius, Rgb inside);
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.75);
 
 enum class Face { Chunky, Brush, Round };

@@ -118,6 +118,8 @@ void paintHand(cairo_t* cr, int w, int, double tilt) {
     cairo_save(cr);
     cairo_translate(cr, w / 2.0, 4);
     cairo_rotate(cr, tilt);
+    // A little under full size, so the thumb and the sleeve's corners stay inside the frame when the hand leans.
+    cairo_scale(cr, 0.92, 0.92);
     // Wrist and sleeve.
     roundedRect(cr, -11, 30, 22, 40, 6);
     fillOutlined(cr, kSkin, -11, 30, 11, 60, 2.5);
@@ -262,20 +264,20 @@ void tankBody(cairo_t* cr, int w, int, int pose) {
     // Shell dome with armour studs.
     cairo_move_to(cr, 40, 118);
     cairo_curve_to(cr, 40, 50, 80, 34, 108, 36);
-    cairo_curve_to(cr, 140, 38, 150, 80, 146, 118);
+    cairo_curve_to(cr, 136, 38, 144, 80, 142, 118);
     cairo_close_path(cr);
-    fillOutlined(cr, kTank, 40, 36, 146, 118, 3.5);
+    fillOutlined(cr, kTank, 40, 36, 142, 118, 3.5);
     const double studs[][2] = {{70, 60}, {96, 50}, {122, 58}, {84, 84}, {112, 80}, {136, 90}, {98, 104}, {126, 108}};
     for (auto& s : studs) {
         starPath(cr, s[0], s[1], 8, 5, 6);
         fillOutlined(cr, hex(0xffd24a), s[0] - 8, s[1] - 8, s[0] + 8, s[1] + 8, 2);
     }
     cairo_move_to(cr, 42, 116);
-    cairo_line_to(cr, 146, 116);
+    cairo_line_to(cr, 142, 116);
     stroke(cr, darker(kTank, 0.5), 4);
-    // Tail club on the right.
-    ellipsePath(cr, 146, 112, 5, 8);
-    fillOutlined(cr, hex(0xffd24a), 140, 104, 150, 120, 2);
+    // Tail club on the right, inside the frame.
+    ellipsePath(cr, 142, 112, 5, 8);
+    fillOutlined(cr, hex(0xffd24a), 136, 104, 146, 120, 2);
     // The cannon on its back; it recoils and smokes on the firing pose.
     const double recoil = pose == 2 ? 5 : 0;
     cairo_save(cr);
@@ -328,7 +330,7 @@ void paintTankEyes(cairo_t* cr, int w, int h, int frame) {
             stroke(cr, kInk, 3);
             continue;
         }
-        ellipsePath(cr, x, h / 2.0, 8, 9);
+        ellipsePath(cr, x, h / 2.0, 7.5, 8);
         setColour(cr, {1, 1, 1});
         cairo_fill_preserve(cr);
         stroke(cr, kInk, 2);
@@ -340,11 +342,18 @@ void paintTankEyes(cairo_t* cr, int w, int h, int frame) {
         setColour(cr, {1, 1, 1});
         cairo_fill(cr);
         if (frame == 3) {
+            // The upper lid, shaped by the eye.
+            cairo_save(cr);
+            ellipsePath(cr, x, h / 2.0, 8.5, 9);
+            cairo_clip(cr);
             cairo_rectangle(cr, x - 9, 0, 18, h / 2.0);
             setColour(cr, lighter(kTank, 0.25));
             cairo_fill(cr);
-            cairo_move_to(cr, x - 8.5, h / 2.0);
-            cairo_line_to(cr, x + 8.5, h / 2.0);
+            cairo_restore(cr);
+            cairo_arc(cr, x, h / 2.0, 7.5, M_PI, 2 * M_PI);
+            stroke(cr, kInk, 2);
+            cairo_move_to(cr, x - 7.5, h / 2.0);
+            cairo_line_to(cr, x + 7.5, h / 2.0);
             stroke(cr, kInk, 2.5);
         }
     }
@@ -358,7 +367,7 @@ void paintTankMouth(cairo_t* cr, int w, int h, int frame) {
         stroke(cr, kInk, 3);
         return;
     }
-    const double open = (frame - 1) * 2.8;
+    const double open = (frame - 1) * 2.2;  // the widest stays inside the frame
     ellipsePath(cr, cx, cy, 6 + open * 0.8, 1.5 + open);
     setColour(cr, hex(0x8a1a2a));
     cairo_fill_preserve(cr);
@@ -370,13 +379,29 @@ void paintTankMouth(cairo_t* cr, int w, int h, int frame) {
 
 // ---- balloons and words ----
 
+// A rounded-square oval (|x/rx|^4 + |y/ry|^4 = 1): fuller at the corners than an ellipse, so a word of two lines
+// fits inside the balloon's outline.
+void balloonBodyPath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 120; ++i) {
+        const double a = i * 2 * M_PI / 120, c = std::cos(a), s = std::sin(a);
+        const double x = std::copysign(std::sqrt(std::abs(c)), c), y = std::copysign(std::sqrt(std::abs(s)), s);
+        if (i == 0)
+            cairo_move_to(cr, cx + rx * x, cy + ry * y);
+        else
+            cairo_line_to(cr, cx + rx * x, cy + ry * y);
+    }
+    cairo_close_path(cr);
+}
+
 void paintSpeechBalloon(cairo_t* cr, int w, int h) {
-    (void)w;
+    // The word sits at (0.5 w, 0.6 h) from the bottom left; the tail points down to the speaker at the lower left.
+    const double cx = w / 2.0 + 1, cy = h * 0.4, rx = w / 2.0 - 5, ry = h * 0.4 - 5;
     cairo_move_to(cr, 40, 80);
     cairo_line_to(cr, 14, h - 4.0);
     cairo_line_to(cr, 70, 86);
     cairo_close_path(cr);
-    ellipsePath(cr, 104, 49, 92, 43);
+    balloonBodyPath(cr, cx, cy, rx, ry);
     setColour(cr, {1, 1, 1});
     cairo_fill_preserve(cr);
     stroke(cr, kInk, 4);
@@ -387,20 +412,27 @@ void paintSpeechBalloon(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     setColour(cr, {1, 1, 1});
     cairo_fill(cr);
-    ellipsePath(cr, 104, 49, 89, 40);
+    balloonBodyPath(cr, cx, cy, rx - 3, ry - 3);
     cairo_fill(cr);
-    gloss(cr, 60, 26, 20, 7, 0.0);
 }
 
+// A balloon word in bold comic capitals; a long phrase is given on two lines ('\n') so it stays big enough to read on a phone.
 void paintWord(cairo_t* cr, int w, int h, const std::string& text, Rgb top, Rgb bottom) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    const double pitch = double(h) / lines.size();
     TextStyle s;
-    s.size = 36;
+    // Comic lettering: capitals that stay readable in a balloon, where the script face's joined capitals do not.
+    s.face = Face::Round;
+    s.size = std::min(40.0, pitch * 1.05);
     s.fill = top;
     s.fillBottom = bottom;
     s.outline = kInk;
-    s.outlineWidth = 5;
+    s.outlineWidth = lines.size() > 1 ? 4 : 5;
     s.shadow = 2;
-    drawText(cr, text, s, w / 2.0, h / 2.0, w - 6.0);
+    for (std::size_t i = 0; i < lines.size(); ++i) drawText(cr, lines[i], s, w / 2.0, pitch * (i + 0.5), w - 6.0);
 }
 
 // ---- the visitor ----
@@ -415,18 +447,24 @@ void paintWhirley(cairo_t* cr, int w, int h, int frame) {
         cairo_scale(cr, -1, 1);
     }
     const Rgb body = hex(0xb86ae8), wing = hex(0xffa0d8);
-    // Claws at the bottom centre, where the egg hangs.
-    for (double dx : {-7.0, 7.0}) {
-        cairo_move_to(cr, w / 2.0 + dx * 0.6, 70);
-        cairo_line_to(cr, w / 2.0 + dx, h - 4.0);
+    // Legs that reach down either side of the egg the game hangs under the body (its top just under the body, its
+    // widest part below the frame) and claws that curl in to grip it, so the visitor reads as carrying the egg.
+    for (int side : {-1, 1}) {
+        const double hipX = w / 2.0 + side * 14, footX = w / 2.0 + side * 41;
+        const auto leg = [&] {
+            cairo_move_to(cr, hipX, 66);
+            cairo_curve_to(cr, hipX + side * 18, 70, footX + side * 2, 80, footX, h - 14.0);
+            cairo_line_to(cr, footX - side * 9, h - 5.0);
+        };
+        leg();
+        stroke(cr, hex(0x9a4a00), 7);
+        leg();
         stroke(cr, hex(0xffa41e), 4);
-        cairo_arc(cr, w / 2.0 + dx, h - 4.0, 3.5, 0, M_PI);
-        stroke(cr, hex(0xc86a00), 2.5);
     }
     // Wings, one each side, flapping together.
     for (int side : {-1, 1}) {
         const double baseX = w / 2.0 + side * 14, baseY = 50;
-        const double tipX = w / 2.0 + side * 58, tipY = 44 - flap * 30;
+        const double tipX = w / 2.0 + side * 54, tipY = 44 - flap * 30;  // the tips stay inside the frame
         cairo_move_to(cr, baseX, baseY - 8);
         cairo_curve_to(cr, baseX + side * 20, tipY - 10, tipX - side * 10, tipY - 6, tipX, tipY);
         cairo_curve_to(cr, tipX - side * 12, tipY + 14, baseX + side * 16, baseY + 14, baseX, baseY + 8);
@@ -462,7 +500,8 @@ void paintWhirleyBanner(cairo_t* cr, int w, int h) {
     roundedRect(cr, 9, 9, w - 18.0, h - 18.0, (h - 18) / 2.0);
     stroke(cr, hex(0xff8a1e), 2.5, 0.9);
     TextStyle s;
-    s.size = 34;
+    s.face = Face::Round;
+    s.size = 40;
     s.fill = hex(0xff4a2a);
     s.fillBottom = hex(0xc81a1a);
     s.outline = {1, 1, 1};
@@ -494,9 +533,9 @@ void addCharacterFrames(FrameList& out) {
     out.push_back({"arrow_body.png", "main_game", 16, 60, paintArrowBody});
     out.push_back({"arrow_head.png", "main_game", 40, 40, paintArrowHead});
     out.push_back({"rubber.png", "main_game", 60, 12, paintRubber});
-    out.push_back({"hand_middle.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0); }});
-    out.push_back({"hand_left.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0.3); }});
-    out.push_back({"hand_right.png", "main_game", 60, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, -0.3); }});
+    out.push_back({"hand_middle.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0); }});
+    out.push_back({"hand_left.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, 0.3); }});
+    out.push_back({"hand_right.png", "main_game", 70, 70, [](cairo_t* cr, int w, int h) { paintHand(cr, w, h, -0.3); }});
     out.push_back({"steggy.png", "main_game", 150, 160, paintMama});
     out.push_back({"steggy_die.png", "main_game", 150, 160, paintMamaDefeated});
     out.push_back({"steggy_alert.png", "main_game", 40, 60, paintAlertMark});
@@ -515,7 +554,7 @@ void addCharacterFrames(FrameList& out) {
     const struct {
         const char* text;
         std::uint32_t top, bottom;
-    } words[6] = {{"WHIRLEY'S COMING!", 0xff6a2a, 0xd8200a}, {"FIRE IN THE HOLE!", 0xffb21e, 0xe84a0a},
+    } words[6] = {{"WHIRLEY'S\nCOMING!", 0xff6a2a, 0xd8200a}, {"FIRE IN\nTHE HOLE!", 0xffb21e, 0xe84a0a},
                   {"CHARGE!", 0x6ae04a, 0x1a9a2a},           {"KABOOM!", 0xff5a2a, 0xc8100a},
                   {"BLAST IT!", 0xffd21e, 0xff7a0a},         {"HURRY UP!", 0x5ab8ff, 0x1a5ad8}};
     for (int i = 0; i < 6; ++i) {

@@ -110,10 +110,10 @@ void paintExplosion(cairo_t* cr, int w, int h, int frame) {
     Random rnd(1234);
     const double grow = std::min(1.0, t * 2.4);
     const double fade = t < 0.45 ? 1.0 : std::max(0.0, 1.0 - (t - 0.45) / 0.55);
-    // Smoke puffs.
+    // Smoke puffs; at their widest they still end inside the frame, so the cloud never shows a square edge.
     for (int i = 0; i < 9; ++i) {
-        const double a = i * 2 * M_PI / 9 + rnd.range(-0.2, 0.2), d = R * (0.3 + 0.45 * grow);
-        const double r = R * (0.22 + 0.2 * grow) * (0.8 + 0.4 * rnd.next());
+        const double a = i * 2 * M_PI / 9 + rnd.range(-0.2, 0.2), d = R * (0.28 + 0.3 * grow);
+        const double r = R * (0.22 + 0.11 * grow) * (0.8 + 0.4 * rnd.next());
         ellipsePath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r, r);
     }
     setColour(cr, mix(hex(0x8a7a70), hex(0xd8d0c8), t), 0.85 * fade);

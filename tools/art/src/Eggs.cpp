@@ -151,6 +151,7 @@ void shell(cairo_t* cr, Rgb c, double cx, double cy, double w, double h, const P
     cairo_paint(cr);
     cairo_pattern_destroy(rim);
     cairo_restore(cr);
+    eggPath(cr, cx, cy, w, h);
     stroke(cr, darker(c, outlineDarkness), kLine);
     gloss(cr, cx - 0.18 * w, cy - 0.26 * h, 0.15 * w, 0.1 * h, 0.85);
     gloss(cr, cx + 0.2 * w, cy + 0.28 * h, 0.05 * w, 0.035 * h, 0.35);
@@ -319,7 +320,8 @@ namespace {
 
 void eggFrame(FrameList& out, const std::string& name, const std::string& ball) {
     out.push_back({name, "main_game", kEggW, kEggH, [ball](cairo_t* cr, int w, int h) {
-                       paintEgg(cr, ball, w / 2.0, h / 2.0 + 0.5, w - 4.0, h - 3.0);
+                       // The outline stays a pixel inside the frame on every side.
+                       paintEgg(cr, ball, w / 2.0, h / 2.0, w - 2 * kLine - 2, h - 2 * kLine - 2);
                    }});
 }
 
@@ -362,7 +364,8 @@ void crackFrames(FrameList& out) {
                                cairo_line_to(cr, innerX, outerY);
                                cairo_close_path(cr);
                                cairo_clip(cr);
-                               paintEgg(cr, ball, ox + kEggW / 2.0, oy + kEggH / 2.0 + 0.5, kEggW - 4.0, kEggH - 3.0);
+                               paintEgg(cr, ball, ox + kEggW / 2.0, oy + kEggH / 2.0, kEggW - 2 * kLine - 2,
+                                        kEggH - 2 * kLine - 2);
                                cairo_restore(cr);
                            }});
         }
@@ -375,7 +378,7 @@ void paintHatchling(cairo_t* cr, int w, int h, Rgb skin, int variant) {
     fillOutlined(cr, skin, cx - 20, 4, cx + 20, h * 0.7, 2.5);
     if (variant == 1) {  // little horn
         cairo_move_to(cr, cx - 4, h * 0.14);
-        cairo_line_to(cr, cx, h * 0.02);
+        cairo_line_to(cr, cx, h * 0.05);
         cairo_line_to(cr, cx + 4, h * 0.14);
         cairo_close_path(cr);
         fillOutlined(cr, hex(0xfff1c8), 0, 0, w, h * 0.2, 2);

@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 constexpr int kPiece = 64;   // fragment canvas; drawn at 2x on screen
-constexpr int kMargin = 5;   // room for the glow around the slab
+constexpr int kMargin = 8;   // room for the glow around the slab: nothing of either picture reaches the edge
 constexpr int kSlabW = kPiece - 2 * kMargin, kSlabH = kPiece - 2 * kMargin;
 
 const Rgb kBone = hex(0xfff4dc);
@@ -258,10 +258,10 @@ void paintGlow(cairo_t* cr, int fossil, int k) {
     slabPiecePath(g, fossil, k);
     cairo_set_source_rgba(g, 1, 0.97, 0.7, 1);
     cairo_fill_preserve(g);
-    cairo_set_line_width(g, 7);
+    cairo_set_line_width(g, 5);
     cairo_stroke(g);
     cairo_destroy(g);
-    blur(s, 2, 3);
+    blur(s, 2, 2);
     cairo_set_source_surface(cr, s, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(s);

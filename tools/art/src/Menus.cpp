@@ -3,14 +3,17 @@
 #include "Canvas.h"
 #include "Frames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
 namespace {
 
 const Rgb kInk = hex(0x2a1a0e);
-// Icon area = btn_size.png; at the menus' 1.15 scale the button stays within 308 pt and its text area is 225 pt.
-constexpr int kButtonW = 534, kButtonH = 136, kIconW = 140;
+// Icon area = btn_size.png. The pitch right of the icon wraps at 0.6 x 375 pt in the button's own frame, 3 pt after
+// the icon, so the plate runs 70 + 3 + 225 + 2 pt = 600 px; at the menus' 1.15 scale, 10 pt left of the screen's
+// centre, that still leaves 5 pt of screen on either side.
+constexpr int kButtonW = 600, kButtonH = 136, kIconW = 140;
 
 void paintTitleBackground(cairo_t* cr, int w, int h) {
     // Top-aligned: a warm morning sky with a volcano far away; the buttons sit over the middle.
@@ -54,8 +57,9 @@ void paintTitleBackground(cairo_t* cr, int w, int h) {
 }
 
 void paintTitleGround(cairo_t* cr, int w, int h) {
+    const auto crest = [w](double x) { return 50 - 22 * std::sin(x / double(w) * 3 * M_PI); };
     cairo_move_to(cr, 0, 60);
-    for (int x = 0; x <= w; x += 10) cairo_line_to(cr, x, 50 - 22 * std::sin(x / double(w) * 3 * M_PI));
+    for (int x = 0; x <= w; x += 10) cairo_line_to(cr, x, crest(x));
     cairo_line_to(cr, w, h);
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
@@ -75,7 +79,13 @@ void paintTitleGround(cairo_t* cr, int w, int h) {
         fillOutlined(cr, hex(0xc8b090), x - r, y - r, x + r, y + r, 2.5);
     }
     const auto& balls = ballNamesInKindOrder();
-    for (int i = 0; i < 5; ++i) paintEgg(cr, balls[i * 2], 70 + i * 150.0, 64 + (i % 2) * 14.0, 58, 62);
+    // A small clutch in the middle of the ground, clear of the privacy link and the back button on the left and of
+    // the settings gear at 0.875 of the width.
+    const double clutch[][3] = {{385, 4, 1}, {468, 10, 3}, {548, 2, 2}};
+    for (int i = 0; i < 3; ++i) {
+        const double x = clutch[i][0];
+        paintEgg(cr, balls[static_cast<std::size_t>(clutch[i][2])], x, std::max(crest(x) - 14, 34.0) + clutch[i][1], 58, 62);
+    }
 }
 
 void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb c) {
@@ -143,10 +153,12 @@ void iconClock(cairo_t* cr, double cx, double cy) {
 }
 
 void stars(cairo_t* cr, double cx, double cy, int n) {
+    // Three stars are drawn smaller and closer, so the row stays inside the icon's round well.
+    const double r = n == 3 ? 17 : 22, step = n == 3 ? 30 : 38;
     for (int i = 0; i < n; ++i) {
-        const double x = cx + (i - (n - 1) / 2.0) * 38, y = cy + (n == 3 && i == 1 ? -10 : 4);
-        starPath(cr, x, y, 22, 10, 5);
-        fillOutlined(cr, hex(0xffd21e), x - 22, y - 22, x + 22, y + 22, 3);
+        const double x = cx + (i - (n - 1) / 2.0) * step, y = cy + (n == 3 && i == 1 ? -10 : 4);
+        starPath(cr, x, y, r, r * 0.45, 5);
+        fillOutlined(cr, hex(0xffd21e), x - r, y - r, x + r, y + r, 3);
     }
 }
 
@@ -189,11 +201,6 @@ void paintModeButton(cairo_t* cr, int w, int h, Rgb c, Icon icon) {
     cairo_fill_preserve(cr);
     stroke(cr, darker(c, 0.5), 3);
     icon(cr, kIconW / 2.0 + 4, h / 2.0 - 2);
-    // A small play chevron at the right end.
-    cairo_move_to(cr, w - 44.0, h / 2.0 - 18);
-    cairo_line_to(cr, w - 24.0, h / 2.0);
-    cairo_line_to(cr, w - 44.0, h / 2.0 + 18);
-    stroke(cr, {1, 1, 1}, 7, 0.9);
 }
 
 void paintGear(cairo_t* cr, int w, int h) {
@@ -219,7 +226,9 @@ void paintBackButton(cairo_t* cr, int w, int h) {
 }
 
 // A rounded frame with uniform edges and a plain centre, so it stretches as a nine-slice.
-void paintPopupFrame(cairo_t* cr, int w, int h) { framedPanel(cr, w, h, 4, 20, 44); }
+// The overlays set white labels (slider names, headings, scores) straight on the frame: a warm wood inside keeps
+// them readable. Flat, so it stretches cleanly as a nine-slice.
+void paintPopupFrame(cairo_t* cr, int w, int h) { framedPanel(cr, w, h, 4, 20, 44, hex(0x8a5a2e)); }
 
 void paintPlainButton(cairo_t* cr, int w, int h, Rgb c) { plate(cr, 0, 0, w, h, std::min(h / 2.0, 24.0), c); }
 
@@ -244,7 +253,9 @@ void paintSliderThumb(cairo_t* cr, int w, int h) {
 // The mascot of the selection screens: a round little orange dinosaur in an explorer hat.
 void paintMascot(cairo_t* cr, int w, int h, bool cheering) {
     const Rgb skin = hex(0xff9a3a), belly = hex(0xfff0c0);
-    const double s = std::min(w / 170.0, h / 170.0), cx = w / 2.0, base = h - 6.0;
+    // The drawing spans x -86..74 (tail to raised arm) and y -166..0 (hat to feet) in its own units; it is scaled
+    // to leave a few pixels of margin so neither the tail nor the hat is cut at the frame's edge.
+    const double s = std::min((w - 6) / 160.0, (h - 8) / 166.0), cx = w / 2.0 + 6 * s, base = h - 4.0;
     cairo_save(cr);
     cairo_translate(cr, cx, base);
     cairo_scale(cr, s, s);
@@ -350,7 +361,8 @@ void addMenuFrames(FrameList& out) {
                    [](cairo_t* cr, int w, int h) { paintPlainButton(cr, w, h, hex(0x5cc83a)); }});
     out.push_back({"setting_slider_bar.png", "main_game1", 220, 20, paintSliderBar});
     out.push_back({"setting_slider_thump.png", "main_game1", 40, 40, paintSliderThumb});
-    out.push_back({"ending_turchy.png", "main_game1", 180, 200, [](cairo_t* cr, int w, int h) { paintMascot(cr, w, h, true); }});
+    // Small enough to sit on the frame's top-left corner beside the results' title and above their statistics.
+    out.push_back({"ending_turchy.png", "main_game1", 120, 132, [](cairo_t* cr, int w, int h) { paintMascot(cr, w, h, true); }});
     out.push_back({"ending_gameover_text.png", "main_game1", 400, 100, paintGameOverWord});
     out.push_back({"ending_long_btn.png", "main_game1", 340, 64,
                    [](cairo_t* cr, int w, int h) { paintPlainButton(cr, w, h, hex(0xff8a1e)); }});

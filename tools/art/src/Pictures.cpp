@@ -20,9 +20,11 @@ void paintSplash(cairo_t* cr, int w, int h) {
     cairo_fill(cr);
     const auto& balls = ballNamesInKindOrder();
     for (int i = 0; i < 7; ++i) paintEgg(cr, balls[i], 120 + i * 86.0, h - 84.0 - (i % 2) * 16, 60, 64);
+    // Tall phones scale the picture up to their height and lose about 67 px on each side: the mascot keeps
+    // inside that, left of the greeting, standing on the ground.
     cairo_save(cr);
-    cairo_translate(cr, 10, h - 330.0);
-    paintMascot(cr, 200, 200, true);
+    cairo_translate(cr, 70, h - 280.0);
+    paintMascot(cr, 150, 150, true);
     cairo_restore(cr);
 }
 
@@ -63,7 +65,7 @@ void paintFinger(cairo_t* cr, int w, int h) {
 }
 
 void paintRatePanel(cairo_t* cr, int w, int h) {
-    framedPanel(cr, w, h, 6, 24, 56);
+    framedPanel(cr, w, h, 6, 24, 56, hex(0xfff4d8));  // its own texts are dark
     TextStyle title;
     title.size = 64;
     title.fill = hex(0xff8a1e);
@@ -120,10 +122,13 @@ std::vector<PictureSpec> plainPictures() {
         {"res/splash.png", 750, 1334, paintSplash},
         {"res/logo.png", 540, 320, paintLogo},
         {"images/finger.png", 120, 140, paintFinger},
-        {"images/rateUs.png", 620, 820, paintRatePanel},
-        {"images/rateUs_yes.png", 320, 120,
+        // The popup puts its buttons at a quarter of the screen's height, 167 pt (16:9) to 203 pt (tall phones)
+        // under its middle: the panel reaches 250 pt down, and its lower part is left plain for them.
+        {"images/rateUs.png", 620, 1000, paintRatePanel},
+        // Side by side at 0.75 and 0.6 with 50 pt between, the rate button pulsing to 1.1, both stay on the panel.
+        {"images/rateUs_yes.png", 280, 100,
          [](cairo_t* cr, int w, int h) { paintRateButton(cr, w, h, "RATE NOW", hex(0x4ac83a)); }},
-        {"images/rateUs_no.png", 320, 120,
+        {"images/rateUs_no.png", 280, 100,
          [](cairo_t* cr, int w, int h) { paintRateButton(cr, w, h, "LATER", hex(0xe8523a)); }},
     };
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Screenshots of every screen and overlay around play, taken by headless scripts of taps, at 750x1334 (16:9)
+# and 1080x2340 (a tall phone): scripts/screen-shots.sh [OUT_DIR] (default build/shots/screens). Each picture
+# is NN_name_SIZE.png; a run's own log lines (besides analytics) are printed with the picture's name.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$top/build/shots/screens}
+program=$top/build/bin/pellomar
+[ -x "$program" ] || { echo "build the game first (cmake --build build)"; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# shot NAME STORE START-ARGS... < SCRIPT: runs SCRIPT (OUT stands for the picture's path without .png) with a
+# fresh data folder; STORE is "key=integer,..." written into the store first, or "-".
+shot() {
+    local name=$1 store=$2
+    shift 2
+    local dir=$work/$name-$size
+    mkdir -p "$dir/data"
+    sed "s#OUT#$out/${name}_$size#g" >"$dir/script.txt"
+    if [ "$store" != "-" ]; then
+        python3 - "$dir/data/store.sqlite" "$store" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)")
+for pair in sys.argv[2].split(","):
+    key, value = pair.split("=")
+    db.execute("INSERT INTO kv VALUES(?, 'i', ?)", (key, int(value)))
+db.commit()
+EOF
+    fi
+    "$program" --headless --screen "$size" --data "$dir/data" --seed 7 --script "$dir/script.txt" \
+        --log-calls "$dir/calls.jsonl" "$@" || echo "[$name $size] FAILED"
+    grep -h '"log"' "$dir/calls.jsonl" | grep -v 'analytics event\|pellomar starting\|app_init' |
+        sed "s/^/[$name $size] /" || true
+}
+
+# 80 shots across the board, then the results of the lost endless game.
+lose() {
+    echo "frames 60"
+    for i in $(seq 1 80); do
+        echo "tap $(((i * 53) % 300 + 40)) 450"
+        echo "frames 40"
+    done
+    echo "frames 400"
+    echo "screenshot OUT.png"
+}
+
+for size in 750x1334 1080x2340; do
+    printf 'frames 8\nscreenshot OUT.png\n' | shot 01_splash_logo_fading_in -
+    printf 'frames 100\nscreenshot OUT.png\n' | shot 02_splash_logo -
+    printf 'frames 80\nscreenshot OUT.png\n' | shot 03_select - --start select
+    printf 'frames 80\ntap-node 3/#0\nframes 30\nscreenshot OUT.png\n' | shot 04_select_settings - --start select
+    printf 'frames 80\ntap-node 3/#0\nframes 30\ntap-node 8/2/#0\ntap-node 8/2/#1\nframes 2\nscreenshot OUT.png\n' |
+        shot 05_select_settings_off - --start select
+    for mode in 0 1 2; do
+        printf 'frames 60\nscreenshot OUT.png\n' | shot "06_title_mode$mode" - --start title --mode "$mode"
+    done
+    printf 'frames 60\nscreenshot OUT.png\n' | shot 07_fossil_title - --start title --mode 3
+    printf 'frames 60\ntap-node 3/#2\nframes 30\nscreenshot OUT.png\n' | shot 08_fossil_gallery - --start title --mode 3
+    printf 'frames 120\nscreenshot OUT.png\n' | shot 09_game_endless - --start game --mode 0 --difficulty 1
+    printf 'frames 120\ntap-node 4/#0\nframes 30\nscreenshot OUT.png\n' | shot 10_pause - --start game --mode 0 --difficulty 1
+    printf 'frames 120\nend-game lost 2970\nframes 200\nscreenshot OUT.png\n' |
+        shot 11_results_endless_lost - --start game --mode 0 --difficulty 0
+    lose | shot 12_results_endless_played - --start game --mode 0 --difficulty 0
+    # The boards still missing are reached through their difficulty screen; end-game stands in for play.
+    printf 'frames 60\ntap-node 3/#1\nframes 90\nend-game cleared 1200\nframes 200\nscreenshot OUT.png\n' |
+        shot 13_results_puzzle_cleared - --start title --mode 1
+    printf 'frames 60\ntap-node 3/#1\nframes 90\nend-game lost 1200\nframes 200\nscreenshot OUT.png\n' |
+        shot 14_results_puzzle_lost - --start title --mode 1
+    printf 'frames 60\ntap-node 3/#2\nframes 90\nend-game cleared 95.7\nframes 200\nscreenshot OUT.png\n' |
+        shot 15_results_timetrial_cleared - --start title --mode 2
+    printf 'frames 60\ntap-node 3/#0\nframes 90\nend-game lost 800\nframes 200\nscreenshot OUT.png\n' |
+        shot 16_results_fossil_lost - --start title --mode 3
+    # The twelfth game end offers the rate popup; its close button shows 1.5 s later.
+    printf 'frames 120\nend-game lost 500\nframes 150\nscreenshot OUT.png\nframes 100\nscreenshot OUT_close.png\n' |
+        shot 17_rate_popup game_end_timed=11 --start game --mode 0 --difficulty 0
+done
+echo "screenshots in $out"
