@@ -62,6 +62,13 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
             board->setPosition(0.5f * W, 0.5f * H - 0.5f * H * (1.f - shrink) * shrink);
         }
         addChild(board, kBoardTag, kBoardTag);
+    } else if (engine::Label* notice = engine::Label::createWithTTF(
+                   "This board is not built yet.\nPause, then Select Difficulty\nto go back.", "PoetsenOne-Regular.ttf", 20)) {
+        // Said on screen, so a player who picked this mode is not left before an empty sky.
+        notice->enableOutline(kOutline, 2);
+        notice->setAlignment(engine::TextHAlignment::CENTER);
+        notice->setPosition(0.5f * W, 0.55f * H);
+        addChild(notice, kMissingBoardTag, kMissingBoardTag);
     }
 
     engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });

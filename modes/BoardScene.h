@@ -34,6 +34,8 @@ struct HudStyle {
 class BoardScene : public engine::Scene {
 public:
     static constexpr int kBoardTag = 2;
+    // The notice that stands in for a board not built yet.
+    static constexpr int kMissingBoardTag = 3;
 
     virtual float getTimer() const { return timer_; }
     virtual void setTimer(float timer) { timer_ = timer; }

@@ -111,6 +111,9 @@ TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
     EXPECT_EQ(text(fossil->getChildByTag(5)), "STRATEGIC\nRound: 1");
     EXPECT_NE(fossil->getChildByTag(1), nullptr);  // its background
     EXPECT_NE(fossil->getChildByTag(16), nullptr);
+    // No board yet: the player is told so on screen, and nothing stands where a board would.
+    EXPECT_EQ(fossil->getBoardNode(), nullptr);
+    EXPECT_NE(text(fossil->getChildByTag(BoardScene::kMissingBoardTag)).find("not built yet"), std::string::npos);
     fossil->onGameEnd(false);
     EXPECT_NE(dynamic_cast<EndingLayer*>(fossil->getChildByTag(20)), nullptr);
 
@@ -118,6 +121,7 @@ TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
     TimeTrialGameScene* trial = TimeTrialGameScene::createSceneWithoutTitle();
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(text(trial->getChildByTag(6)), "TimeTrial\nEasy");
+    EXPECT_EQ(trial->getChildByTag(BoardScene::kMissingBoardTag), nullptr);  // it has its board
     trial->updateScore(61.5f);
     EXPECT_EQ(text(trial->getChildByTag(5)), "01:01");
     trial->updateRowToGo(12);
