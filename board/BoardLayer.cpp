@@ -58,6 +58,18 @@ float BoardLayer::dangerLineY() const { return rope_ != nullptr ? rope_->getPosi
 
 // --- Dealing -------------------------------------------------------------------------------------------
 
+namespace {
+// A board asks for eggs every frame; a kind without its picture is said once, not at every ask.
+BallSprite* createEgg(BallColor kind) {
+    BallSprite* egg = BallSprite::createWithColor(kind);
+    static std::set<int> reported;
+    if (egg == nullptr && reported.insert(static_cast<int>(kind)).second) {
+        engine::log("board", "no picture for egg kind %d", static_cast<int>(kind));
+    }
+    return egg;
+}
+}  // namespace
+
 BallColor BoardLayer::dealKind() { return EggDeal::kindFrom(NodeKit::randomNumber(), colourCount_); }
 
 BallBonus BoardLayer::dealBonus() {
@@ -67,11 +79,8 @@ BallBonus BoardLayer::dealBonus() {
 }
 
 BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, int z) {
-    BallSprite* egg = BallSprite::createWithColor(kind);
-    if (egg == nullptr) {
-        engine::log("board", "no picture for egg kind %d", kind);
-        return nullptr;
-    }
+    BallSprite* egg = createEgg(kind);
+    if (egg == nullptr) return nullptr;
     egg->setBallBonus(bonus);
     egg->setScale(kEggScale);
     egg->setPosition(at);
@@ -80,11 +89,8 @@ BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, in
 }
 
 BallSprite* BoardLayer::addWallEgg(BallColor kind, Vec2 position, float addition, int z) {
-    BallSprite* egg = BallSprite::createWithColor(kind);
-    if (egg == nullptr) {
-        engine::log("board", "no picture for egg kind %d", kind);
-        return nullptr;
-    }
+    BallSprite* egg = createEgg(kind);
+    if (egg == nullptr) return nullptr;
     egg->setScale(kEggScale);
     egg->setPosition(position);
     egg->setAddition(addition);

@@ -11,11 +11,10 @@
 namespace NodeKit {
 
 engine::Sprite* frameSprite(const std::string& frameName) {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName) != nullptr) {
+    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName) != nullptr) {
         if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName)) return sprite;
     }
-    engine::log("board", "missing sprite frame: %s", frameName.c_str());
-    return engine::Sprite::create();
+    return engine::Sprite::create();  // the frame cache has said which frame is missing, once
 }
 
 engine::Sprite* fileSprite(const std::string& file) {

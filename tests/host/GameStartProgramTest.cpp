@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,6 +107,31 @@ TEST_F(GameStartProgramTest, NoChangeOfSceneBeforeTheWaitIsOver) {
     const std::vector<Json> lines = runFromTheSplash(kWaitFrames);
     EXPECT_EQ(logLines(lines, "splash").size(), 4u);
     EXPECT_TRUE(logLines(lines, "flow").empty());
+}
+
+// Without a single picture, font or sound the game still runs: menus, a board and its shots, each missing file
+// said once however often it is asked for.
+TEST_F(GameStartProgramTest, MissingAssetsAreEachSaidOnceAndTheGameGoesOn) {
+    std::filesystem::create_directories(scratch.file("no-assets"));
+    scratch.write("shots.txt", "frames 60\ntap 187 300\nframes 120\ntap 100 300\nframes 420\n");
+    for (const char* mode : {"0", "2"}) {
+        SCOPED_TRACE(std::string("mode ") + mode);
+        const ProgramResult run =
+            runPellomar({"--headless", "--assets", scratch.file("no-assets"), "--data", scratch.file("data"), "--start",
+                         "game", "--mode", mode, "--script", "shots.txt", "--log-calls", "-"},
+                        scratch.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::multiset<std::string> said;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);) {
+            Json json;
+            std::string error;
+            ASSERT_TRUE(parseJson(line, json, error)) << line << ": " << error;
+            if (!json["log"].text.empty()) said.insert(json["log"].text + ": " + json["text"].text);
+        }
+        EXPECT_GT(said.count("engine: missing or unreadable image: main_game.png"), 0u);
+        for (const std::string& line : said) EXPECT_EQ(said.count(line), 1u) << line;
+    }
 }
 
 }  // namespace
