@@ -36,7 +36,9 @@ bool GalleryPlaceholder::init() {
 
     engine::Label* text = ttfLabel("Fossil collection\ncoming soon", kTextFont, 24);
     text->setAlignment(engine::TextHAlignment::CENTER);
-    text->setTextColor(kButtonText);
+    // White with a dark edge, like the other texts written straight on the wooden frame.
+    text->setTextColor(engine::Color4B::WHITE);
+    text->enableOutline(engine::Color4B::BLACK, 1);
     text->setPosition(visible.width * 0.5f, visible.height * 0.56f);
     addChild(text);
 
