@@ -59,12 +59,7 @@ std::string scoreText(const char* format, int value) {
 
 EndingLayer* EndingLayer::create(bool stageCleared) {
     auto* layer = new EndingLayer();
-    if (!layer->initWithResult(stageCleared)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(layer, layer->initWithResult(stageCleared));
 }
 
 EndingLayer::~EndingLayer() { engine::TextureCache::getInstance()->removeUnusedTextures(); }

@@ -10,12 +10,7 @@ using namespace ScreenKit;
 
 GalleryPlaceholder* GalleryPlaceholder::create() {
     auto* node = new GalleryPlaceholder();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::createdOrNull(node, node->init());
 }
 
 bool GalleryPlaceholder::init() {

@@ -51,12 +51,7 @@ struct PauseLayer::Layout {
 
 PauseLayer* PauseLayer::create(bool titleVariant) {
     auto* layer = new PauseLayer();
-    if (!(titleVariant ? layer->initForTitle() : layer->init())) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createdOrNull(layer, titleVariant ? layer->initForTitle() : layer->init());
 }
 
 bool PauseLayer::init() {

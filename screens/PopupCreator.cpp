@@ -20,12 +20,7 @@ engine::MenuItemSprite* fileButton(const char* file, engine::MenuItem::Callback 
 
 PopupCreator* PopupCreator::createRatePopup() {
     auto* popup = new PopupCreator();
-    if (!popup->initRatePopup()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::createdOrNull(popup, popup->initRatePopup());
 }
 
 bool PopupCreator::initRatePopup() {

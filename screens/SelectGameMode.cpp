@@ -47,12 +47,7 @@ const ModeButton kModeButtons[] = {
 
 SelectGameMode* SelectGameMode::create() {
     auto* scene = new SelectGameMode();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createdOrNull(scene, scene->init());
 }
 
 bool SelectGameMode::init() {

@@ -48,22 +48,12 @@ const TitleLayer::ButtonText kFossilButtons[] = {
 
 TitleLayer* TitleLayer::create() {
     auto* scene = new TitleLayer();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createdOrNull(scene, scene->init());
 }
 
 TitleLayer* TitleLayer::createFossilTitle() {
     auto* scene = new TitleLayer();
-    if (!scene->initFossilTitle()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::createdOrNull(scene, scene->initFossilTitle());
 }
 
 bool TitleLayer::init() {
