@@ -1,5 +1,6 @@
 #include "app/FShake.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Node.h"
@@ -13,7 +14,11 @@ float unitRand() { return static_cast<float>(std::rand()) * kRandScale; }
 
 }  // namespace
 
-float fgRangeRand(float lo, float hi) { return lo + (hi - lo) * unitRand(); }
+float fgRangeRand(float lo, float hi) {
+    const float value = lo + (hi - lo) * unitRand();
+    // The generator's top 64 values round to 2^31 in float, and the sum may round up: keep hi itself out.
+    return (hi > lo && value >= hi) ? std::nextafter(hi, lo) : value;
+}
 
 FShake* FShake::actionWithDuration(float duration, float strength) {
     return actionWithDuration(duration, strength, strength);
@@ -38,8 +43,9 @@ bool FShake::initWithDuration(float duration, float strengthX, float strengthY) 
 
 void FShake::update(float) {
     if (target_ == nullptr) return;
-    const float dx = (2.f * strengthX_) * unitRand() - strengthX_;
-    const float dy = (2.f * strengthY_) * unitRand() - strengthY_;
+    // -s + 2s x u: each in [-s, +s), dx drawn first.
+    const float dx = fgRangeRand(-strengthX_, strengthX_);
+    const float dy = fgRangeRand(-strengthY_, strengthY_);
     const engine::Vec2 at = target_->getPosition();
     target_->setPosition(at.x - lastDisplacementX_ + dx, at.y - lastDisplacementY_ + dy);
     lastDisplacementX_ = dx;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdlib>
 
 #include "app/FShake.h"
 #include "app/GameTestSupport.h"
@@ -7,6 +8,20 @@
 namespace {
 
 using gametest::GameTest;
+
+// Seeds the C generator so that its next draw is one of its 64 highest values (which float rounds to 2^31).
+void seedJustBeforeATopDraw() {
+    constexpr unsigned kSeed = 10;
+    constexpr int kTop = 2147483647 - 63;
+    std::srand(kSeed);
+    long before = 0;
+    while (std::rand() < kTop) {
+        ++before;
+        ASSERT_LT(before, 5'000'000) << "no top draw from this seed";
+    }
+    std::srand(kSeed);
+    for (long i = 0; i < before; ++i) std::rand();
+}
 
 class FShakeTest : public GameTest {
 protected:
@@ -76,12 +91,25 @@ TEST_F(FShakeTest, CloneHasTheSameDurationAndStrengthsAndRunsAgain) {
     EXPECT_EQ(node_->getPosition(), engine::Vec2(100, 200));
 }
 
+TEST_F(FShakeTest, TheGeneratorsTopDrawStaysBelowTheUpperBound) {
+    seedJustBeforeATopDraw();
+    EXPECT_LT(fgRangeRand(-2.f, 3.f), 3.f);
+
+    // At the origin the node's position is the displacement itself, unrounded.
+    node_->setPosition(0, 0);
+    seedJustBeforeATopDraw();
+    node_->runAction(FShake::actionWithDuration(0.5f, 5.f));
+    frames(1);
+    EXPECT_LT(node_->getPositionX(), 5.f);
+    EXPECT_GE(node_->getPositionX(), 4.99f);
+}
+
 TEST_F(FShakeTest, RangeRandomIsUniformInTheHalfOpenRange) {
     float lowest = 10.f, highest = -10.f;
     for (int i = 0; i < 5000; ++i) {
         const float v = fgRangeRand(-2.f, 3.f);
         ASSERT_GE(v, -2.f);
-        ASSERT_LE(v, 3.f);
+        ASSERT_LT(v, 3.f);
         lowest = std::fmin(lowest, v);
         highest = std::fmax(highest, v);
     }
