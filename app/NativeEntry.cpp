@@ -33,8 +33,13 @@ GameApp* startGame(const StartOptions& start) {
     pellomar_app_init(nullptr);
     GameApp* app = application().get();
     engine::Director* director = engine::Director::getInstance();
-    director->onEnterBackground = [app] { app->applicationDidEnterBackground(); };
-    director->onEnterForeground = [app] { app->applicationWillEnterForeground(); };
+    // Asked at each call: the entry point may have replaced (and destroyed) the application since.
+    director->onEnterBackground = [] {
+        if (GameApp* current = currentGameApp()) current->applicationDidEnterBackground();
+    };
+    director->onEnterForeground = [] {
+        if (GameApp* current = currentGameApp()) current->applicationWillEnterForeground();
+    };
     app->applicationDidFinishLaunching();
     return app;
 }

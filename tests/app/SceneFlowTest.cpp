@@ -208,6 +208,18 @@ TEST_F(GameAppTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     EXPECT_TRUE(director->isAnimating());
 }
 
+TEST_F(GameAppTest, TheLoopCallbacksReachTheApplicationThatReplacedTheFirst) {
+    GameApp* first = startGame(StartOptions{});
+    pellomar_app_init(nullptr);  // the host starts the process over: the first application is destroyed
+    ASSERT_NE(currentGameApp(), nullptr);
+    ASSERT_NE(currentGameApp(), first);
+    engine::Director* director = engine::Director::getInstance();
+    director->onEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    director->onEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+}
+
 TEST_F(GameAppTest, StartingFurtherInBuildsThatScreenWithTheChosenState) {
     struct Case {
         StartOptions::Target target;
