@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "modes/FossilGameScene.h"
 #include "modes/GameLayer.h"
 #include "modes/GameScene.h"
@@ -35,7 +36,15 @@ TEST_F(GameScenes, TheEndlessSceneFramesItsBoardWithTheHud) {
     GameScene* game = runGameScene();
     ASSERT_NE(game->getGameLayer(), nullptr);
     EXPECT_EQ(game->getChildByTag(2), game->getGameLayer());
-    EXPECT_NE(game->getChildByTag(4), nullptr);
+    auto* menu = game->getChildByTag(4);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildren().size(), 1u);
+    // The house button: the same picture, greyed while pressed.
+    auto* button = dynamic_cast<engine::MenuItemSprite*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getSelectedImage(), nullptr);
+    EXPECT_EQ(button->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(button->getSelectedImage()->getColor(), engine::Color3B::GRAY);
     EXPECT_EQ(text(game->getChildByTag(5)), "0");
     EXPECT_EQ(text(game->getChildByTag(6)), "Endless\nNormal");
     EXPECT_TRUE(game->getGameLayer()->isScheduledUpdate());
