@@ -93,6 +93,24 @@ TEST_F(GameScenes, PausingFreezesTheBoardAndTheResumeEventThawsIt) {
     EXPECT_EQ(game->getChildByTag(10), nullptr);
 }
 
+TEST_F(GameScenes, ThePauseOverlayGrowsByHalfFromTheDeviceScaleCappedAtOne) {
+    // Frames of 750 points across: 1067 high is a device scale of 0.8, 1334 of 1, 1624 of about 1.22.
+    const std::pair<float, float> cases[] = {{1067.f, 0.8f}, {1334.f, 1.f}, {1624.f, 1.f}};
+    for (const auto& [height, start] : cases) {
+        director()->setFrameSize(750, height);
+        director()->setDesignResolutionSize(375, 667, engine::ResolutionPolicy::FixedWidth);
+        GameScene* game = runGameScene();
+        game->pauseGame();
+        auto* overlay = dynamic_cast<PauseLayer*>(game->getChildByTag(10));
+        ASSERT_NE(overlay, nullptr) << height;
+        EXPECT_NEAR(overlay->getScale(), start, 2e-3f) << height;
+        EXPECT_EQ(overlay->getOpacity(), 0) << height;
+        stepFrames(20);
+        EXPECT_NEAR(overlay->getScale(), 1.5f * start, 3e-3f) << height;
+        EXPECT_EQ(overlay->getOpacity(), 255) << height;
+    }
+}
+
 TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
     GameScene* game = runGameScene();
     GameLayer* board = game->getGameLayer();
