@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/GameManager.h"
+#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
@@ -49,6 +52,66 @@ TEST_F(GameScenes, TheEndlessSceneFramesItsBoardWithTheHud) {
     EXPECT_EQ(text(game->getChildByTag(6)), "Endless\nNormal");
     EXPECT_TRUE(game->getGameLayer()->isScheduledUpdate());
     EXPECT_EQ(game->getEndingLayer(), nullptr);
+}
+
+struct HudCase {
+    const char* scene;
+    std::function<BoardScene*()> make;
+    int menuTag, scoreTag, captionTag;
+    float scoreOffset;  // × the button's width
+    const char* captionFont;
+    float captionSpacing, captionXFactor, captionYOffset;
+};
+
+TEST_F(GameScenes, TheHudOfEachScene) {
+    const HudCase cases[] = {
+        {"endless", [] { return static_cast<BoardScene*>(GameScene::createSceneWithoutTitle()); }, 4, 5, 6, 0.18f,
+         "iCiel Brush Up.ttf", -12.f, 0.55f, 0.f},
+        {"time trial", [] { return static_cast<BoardScene*>(TimeTrialGameScene::createSceneWithoutTitle()); }, 4, 5,
+         6, 0.13f, "PoetsenOne-Regular.ttf", -9.f, 0.55f, -6.f},
+        {"puzzle", [] { return static_cast<BoardScene*>(PuzzleGameScene::createWithBoard(nullptr)); }, 16, 17, 5,
+         0.18f, "iCiel Brush Up.ttf", -12.f, 0.575f, 0.f},
+        {"fossil", [] { return static_cast<BoardScene*>(FossilGameScene::createWithBoard(nullptr)); }, 16, 17, 5,
+         0.18f, "iCiel Brush Up.ttf", -9.f, 0.55f, 0.f},
+    };
+    const float W = director()->getVisibleSize().width;
+    for (const HudCase& c : cases) {
+        BoardScene* scene = c.make();
+        ASSERT_NE(scene, nullptr) << c.scene;
+        engine::Node* menu = scene->getChildByTag(c.menuTag);
+        ASSERT_NE(menu, nullptr) << c.scene;
+        ASSERT_EQ(menu->getChildren().size(), 1u) << c.scene;
+        const engine::Size button = menu->getChildren().front()->getBoundingBox().size;
+        EXPECT_FLOAT_EQ(menu->getPositionX(), 0.5f * button.width) << c.scene;
+        EXPECT_FLOAT_EQ(menu->getPositionY(), RKMachine::getVisibleHeight() - 0.55f * button.height) << c.scene;
+        EXPECT_EQ(menu->getLocalZOrder(), c.menuTag) << c.scene;
+
+        auto* score = dynamic_cast<engine::Label*>(scene->getChildByTag(c.scoreTag));
+        ASSERT_NE(score, nullptr) << c.scene;
+        EXPECT_EQ(score->getLocalZOrder(), c.scoreTag) << c.scene;
+        EXPECT_EQ(score->getTTFConfig().fontFilePath, "Oingo.ttf") << c.scene;
+        EXPECT_FLOAT_EQ(score->getTTFConfig().fontSize, 22.f) << c.scene;
+        EXPECT_EQ(score->getOutlineSize(), 1) << c.scene;
+        EXPECT_EQ(score->getOutlineColor(), engine::Color4B(47, 32, 0, 255)) << c.scene;
+        EXPECT_EQ(score->getAnchorPoint(), engine::Vec2(1.f, 0.5f)) << c.scene;
+        EXPECT_EQ(score->getHorizontalAlignment(), engine::TextHAlignment::RIGHT) << c.scene;
+        EXPECT_FLOAT_EQ(score->getPositionX(), menu->getPositionX() + c.scoreOffset * button.width) << c.scene;
+        EXPECT_FLOAT_EQ(score->getPositionY(), menu->getPositionY()) << c.scene;
+
+        auto* caption = dynamic_cast<engine::Label*>(scene->getChildByTag(c.captionTag));
+        ASSERT_NE(caption, nullptr) << c.scene;
+        EXPECT_EQ(caption->getLocalZOrder(), c.captionTag) << c.scene;
+        EXPECT_EQ(caption->getTTFConfig().fontFilePath, c.captionFont) << c.scene;
+        EXPECT_FLOAT_EQ(caption->getTTFConfig().fontSize, 23.f) << c.scene;
+        EXPECT_EQ(caption->getOutlineSize(), 2) << c.scene;
+        EXPECT_EQ(caption->getOutlineColor(), engine::Color4B(47, 32, 0, 255)) << c.scene;
+        EXPECT_FLOAT_EQ(caption->getLineSpacing(), c.captionSpacing) << c.scene;
+        EXPECT_EQ(caption->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << c.scene;
+        EXPECT_EQ(caption->getHorizontalAlignment(), engine::TextHAlignment::CENTER) << c.scene;
+        EXPECT_NEAR(caption->getPositionX(), W - c.captionXFactor * caption->getContentSize().width, 1e-3f)
+            << c.scene;
+        EXPECT_FLOAT_EQ(caption->getPositionY(), menu->getPositionY() + c.captionYOffset) << c.scene;
+    }
 }
 
 TEST_F(GameScenes, DifficultyNames) {
