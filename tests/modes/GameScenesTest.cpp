@@ -7,6 +7,7 @@
 #include "board/BallSprite.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "modes/FossilGameScene.h"
@@ -17,6 +18,7 @@
 #include "modes/support/EndlessFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -192,6 +194,85 @@ TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_NE(submitted[0].find(" 190"), std::string::npos);
     EXPECT_EQ(hostCalls("submitLeaderBoard").size(), 1u);
+}
+
+class SceneEvents : public GameScenes {
+protected:
+    void SetUp() override {
+        GameScenes::SetUp();
+        host_->add(ServiceConfig::kHostActivityClass, "LogFireBaseEvent", "(Ljava/lang/String;)V",
+                   [](const std::vector<engine::HostArg>&) { return engine::HostResult{}; });
+    }
+    // The scene's own events (the results overlay logs its own, "Ending_...").
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const engine::HostCall& call : host_->callsTo("LogFireBaseEvent")) {
+            if (call.args.empty()) continue;
+            const std::string& name = std::get<std::string>(call.args.front());
+            if (name.rfind("Ending_", 0) != 0) out.push_back(name);
+        }
+        return out;
+    }
+    int lastSubmitted() const {
+        const auto calls = host_->callsTo("submitLeaderBoard");
+        return calls.empty() || calls.back().args.size() < 2 ? -1 : std::get<int32_t>(calls.back().args[1]);
+    }
+};
+
+struct PuzzleEndCase {
+    int difficulty, level;
+    bool cleared;
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneEvents, ThePuzzleSceneLogsItsEntryItsEndAndTheMilestonesWonOrLost) {
+    const PuzzleEndCase cases[] = {
+        {0, 30, true, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Easy_Stage_30"}},
+        {0, 30, false, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Easy_Stage_30"}},
+        {1, 20, false, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Normal_Stage_20"}},
+        {2, 12, true, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Hard_Stage_12"}},
+        {1, 30, true, {"PuzzleGameScene_GameEnd"}},
+    };
+    GameManager* game = GameManager::getInstance();
+    game->setGameMode(GameMode::Puzzle);
+    for (const PuzzleEndCase& c : cases) {
+        game->setCurrentDifficulty(static_cast<EndlessMode>(c.difficulty));
+        game->setCurrentLevel(c.level);
+        PuzzleGameScene* puzzle = PuzzleGameScene::createWithBoard(nullptr);
+        const size_t before = events().size();
+        director()->replaceScene(puzzle);
+        stepFrames(2);
+        ASSERT_EQ(events().size(), before + 1) << c.level;
+        EXPECT_EQ(events().back(), "PuzzleGameScene_Enter");
+        puzzle->updateScore(340);
+        puzzle->onGameEnd(c.cleared);
+        const std::vector<std::string> all = events();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before) + 1, all.end()), c.events)
+            << c.difficulty << " " << c.level;
+        EXPECT_EQ(lastSubmitted(), 340);
+        auto* ending = dynamic_cast<EndingLayer*>(puzzle->getChildByTag(20));
+        ASSERT_NE(ending, nullptr);
+        EXPECT_EQ(ending->isStageCleared(), c.cleared);
+    }
+}
+
+TEST_F(SceneEvents, TheFossilSceneSubmitsTheStageAndLogsClearOrGameOver) {
+    GameManager* game = GameManager::getInstance();
+    game->setGameMode(GameMode::Fossil);
+    const int stage = game->GetCurrentFossilStage(game->getCurrentDifficulty());
+    for (bool cleared : {false, true}) {
+        FossilGameScene* fossil = FossilGameScene::createWithBoard(nullptr);
+        const size_t before = events().size();
+        director()->replaceScene(fossil);
+        stepFrames(2);
+        fossil->updateScore(900);
+        fossil->onGameEnd(cleared);
+        const std::vector<std::string> all = events();
+        const std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
+                                                   cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), expected) << cleared;
+        EXPECT_EQ(lastSubmitted(), stage) << cleared;
+    }
 }
 
 TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
