@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "modes/Whirley.h"
 #include "modes/support/EndlessFixture.h"
@@ -53,10 +54,23 @@ TEST_F(VisitorFlight, ItClimbsAtFourFifthsOfItsSpeedAndBouncesOffTheLimits) {
     }
 }
 
-TEST_F(VisitorFlight, TheWarningAlertFadesInShowsTheBalloonAndGoesAfterOneAndThreeQuarterSeconds) {
+TEST_F(VisitorFlight, TheLaunchPlacesTheVisitorAndItsEggAndTheAlertGoesAfterOneAndThreeQuarterSeconds) {
     makeBoard();
 
     board_->launchVisitor();
+    // The visitor starts below the screen, on the middle line, its egg hanging under its middle.
+    auto* visitor = dynamic_cast<Whirley*>(board_->getChildByTag(GameLayer::kVisitorTag));
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(visitor->getLocalZOrder(), 44);
+    EXPECT_FLOAT_EQ(visitor->getPositionX(), 0.5f * director()->getVisibleSize().width);
+    EXPECT_FLOAT_EQ(visitor->getPositionY(), -visitor->getBoundingBox().size.height);
+    BallSprite* egg = visitor->getEgg();
+    ASSERT_NE(egg, nullptr);
+    EXPECT_EQ(egg->getLocalZOrder(), Whirley::kEggTag);
+    EXPECT_EQ(egg->getTag(), Whirley::kEggTag);
+    EXPECT_FLOAT_EQ(egg->getScale(), 1.15f);
+    EXPECT_FLOAT_EQ(egg->getPositionX(), 0.5f * visitor->getContentSize().width);
+    EXPECT_FLOAT_EQ(egg->getPositionY(), -0.1f * egg->getBoundingBox().size.height);
     std::vector<engine::Sprite*> warning;
     for (engine::Node* child : board_->getChildren()) {
         if (child->getTag() == 45) warning.push_back(static_cast<engine::Sprite*>(child));
@@ -71,8 +85,13 @@ TEST_F(VisitorFlight, TheWarningAlertFadesInShowsTheBalloonAndGoesAfterOneAndThr
     EXPECT_FLOAT_EQ(alert->getScale(), 0.75f);
     EXPECT_EQ(balloon->getLocalZOrder(), 45);
     EXPECT_EQ(alert->getLocalZOrder(), 45);
-    // The balloon's box ends where the alert's box centre is.
-    EXPECT_NEAR(balloon->getBoundingBox().getMaxX(), alert->getBoundingBox().getMidX(), 1e-3f);
+    // The balloon at the top, the alert at the right under it; the balloon's box ends at the alert's centre.
+    const engine::Rect b = balloon->getBoundingBox();
+    const engine::Rect a = alert->getBoundingBox();
+    EXPECT_NEAR(b.getMidY(), RKMachine::getVisibleHeight() - 0.65f * b.size.height, 1e-3f);
+    EXPECT_NEAR(a.getMidX(), director()->getVisibleSize().width - 0.75f * a.size.width, 1e-3f);
+    EXPECT_NEAR(a.getMidY(), b.getMinY() - 0.25f * a.size.height, 1e-3f);
+    EXPECT_NEAR(b.getMaxX(), a.getMidX(), 1e-3f);
     stepFrames(16);
     EXPECT_EQ(alert->getOpacity(), 199);
     EXPECT_TRUE(balloon->isVisible());
@@ -81,13 +100,6 @@ TEST_F(VisitorFlight, TheWarningAlertFadesInShowsTheBalloonAndGoesAfterOneAndThr
     EXPECT_EQ(balloon->getParent(), board_);
     stepFrames(2);
     EXPECT_EQ(board_->getChildByTag(45), nullptr);
-    // The visitor itself starts below the screen, on the middle line.
-    auto* visitor = dynamic_cast<Whirley*>(board_->getChildByTag(GameLayer::kVisitorTag));
-    ASSERT_NE(visitor, nullptr);
-    EXPECT_EQ(visitor->getLocalZOrder(), 44);
-    ASSERT_NE(visitor->getEgg(), nullptr);
-    EXPECT_EQ(visitor->getEgg()->getLocalZOrder(), Whirley::kEggTag);
-    EXPECT_FLOAT_EQ(visitor->getEgg()->getScale(), 1.15f);
 }
 
 }  // namespace
