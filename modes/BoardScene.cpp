@@ -13,19 +13,19 @@
 #include "engine/MenuItem.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
 
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);
 
-// The HUD's pause button: "TextHUD.png" as normal and pressed picture.
+// The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture.
 engine::MenuItemSprite* makePauseButton(std::function<void()> pressed) {
-    return engine::MenuItemSprite::create(NodeKit::frameSprite("TextHUD.png"), NodeKit::frameSprite("TextHUD.png"),
-                                          [pressed](engine::Ref*) {
-                                              NodeKit::playEffect("SE_Button_1.mp3");
-                                              pressed();
-                                          });
+    return ScreenKit::frameButton("TextHUD.png", [pressed](engine::Ref*) {
+        NodeKit::playEffect("SE_Button_1.mp3");
+        pressed();
+    });
 }
 }  // namespace
 

@@ -24,16 +24,16 @@ int shakeCount(int randomNumber) { return 1 + randomNumber % 4; }
 
 }  // namespace EndlessRules
 
-bool ShakeClock::step(float dt, int randomNumber) {
+bool ShakeClock::step(float dt, const std::function<int()>& draw) {
     left_ -= dt;
     if (left_ >= 0.f) return false;
-    left_ = EndlessRules::nextShakeDelay(randomNumber);
+    left_ = EndlessRules::nextShakeDelay(draw());
     return true;
 }
 
-EndlessTimers::Step EndlessTimers::step(float dt, int randomNumber) {
+EndlessTimers::Step EndlessTimers::step(float dt, const std::function<int()>& draw) {
     Step out;
-    out.shakeEggs = shake_.step(dt, randomNumber);
+    out.shakeEggs = shake_.step(dt, draw);
     visitorTimer_ -= dt;
     if (visitorTimer_ <= EndlessRules::kVisitorWarning && !warned_) {
         warned_ = true;

@@ -2,6 +2,8 @@
 // The endless board's own rules that are numbers and clocks: the wall's speed, the rows added on top, the
 // visitor's timing and speed, the shaking eggs' timing and the rope's countdown.
 
+#include <functional>
+
 namespace EndlessRules {
 
 // Wall speed from the lowest row m: 8 × base while m is at or above the fast row, base at or under the
@@ -31,8 +33,8 @@ inline constexpr int kAddedRows = 9;
 // The clock of the shaking eggs of a started game: the first eggs shake 9 s in, then every 9.0 .. 18.9 s.
 class ShakeClock {
 public:
-    // Returns true when eggs are due to shake; `randomNumber` sets the delay to the next time.
-    bool step(float dt, int randomNumber);
+    // Returns true when eggs are due to shake; only then is `draw` called, for the delay to the next time.
+    bool step(float dt, const std::function<int()>& draw);
     float left() const { return left_; }
 
 private:
@@ -47,8 +49,8 @@ public:
         bool launchVisitor = false;
         bool shakeEggs = false;
     };
-    // `randomNumber` is drawn by the caller for the next shake delay when one is due.
-    Step step(float dt, int randomNumber);
+    // `draw` gives the random number of the next shake delay; it is called only when a shake is due.
+    Step step(float dt, const std::function<int()>& draw);
 
     float visitorTimer() const { return visitorTimer_; }
     float shakeTimer() const { return shake_.left(); }

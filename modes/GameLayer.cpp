@@ -108,7 +108,7 @@ void GameLayer::update(float) {
         return;
     }
     if (started_) {
-        const EndlessTimers::Step due = timers_.step(kStep, NodeKit::randomNumber());
+        const EndlessTimers::Step due = timers_.step(kStep, NodeKit::randomNumber);
         if (due.shakeEggs) shakeRandomEggs();
         if (due.warnVisitor && companion_ != nullptr) companion_->talk(TankSheet::kVisitorWarning);
         if (due.launchVisitor) launchVisitor();

@@ -100,7 +100,7 @@ void TimeTrialGameLayer::onGameStart() { scheduleUpdate(); }
 void TimeTrialGameLayer::update(float) {
     // A cleared board's clock stands still while the cleared sequence plays.
     if (gameEnded_) return;
-    if (started_ && shakeClock_.step(kStep, NodeKit::randomNumber())) shakeRandomEggs();
+    if (started_ && shakeClock_.step(kStep, NodeKit::randomNumber)) shakeRandomEggs();
     combo_.tick(kStep);
     elapsed_ += kStep;
     if (TimeTrialGameScene* scene = getGameScene()) scene->updateScore(elapsed_);

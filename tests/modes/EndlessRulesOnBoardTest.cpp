@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
@@ -44,6 +46,18 @@ TEST_F(EndlessRulesOnBoard, RowsAreAddedAboveWhenTheTopComesDown) {
     EXPECT_EQ(eggs.back()->row(), 30);
     stepFrames(1);
     EXPECT_EQ(eggs.size(), 93u);  // nothing more while rows stand above row 25
+}
+
+TEST_F(EndlessRulesOnBoard, TheFramesBeforeTheFirstShakeDrawNoRandomNumber) {
+    makeBoard();
+    start();
+    stepFrames(120);  // what the first shot broke has fallen
+    // Within the first 9 s nothing is dealt, shaken or launched: the random sequence stays where it was.
+    std::srand(7);
+    const int first = std::rand();
+    std::srand(7);
+    stepFrames(240);
+    EXPECT_EQ(std::rand(), first);
 }
 
 TEST_F(EndlessRulesOnBoard, TheWallSinksFastWhileHighAndAtBaseSpeedLow) {

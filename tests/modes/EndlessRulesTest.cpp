@@ -32,7 +32,7 @@ TEST(EndlessTimers, VisitorAt60sThenEvery70sWarnedFourSecondsBefore) {
     EndlessTimers timers;
     std::vector<int> warnings, launches;
     for (int frame = 1; frame <= 60 * 205; ++frame) {
-        EndlessTimers::Step s = timers.step(kFrame, 5);
+        EndlessTimers::Step s = timers.step(kFrame, [] { return 5; });
         if (s.warnVisitor) warnings.push_back(frame);
         if (s.launchVisitor) launches.push_back(frame);
     }
@@ -48,10 +48,12 @@ TEST(EndlessTimers, VisitorAt60sThenEvery70sWarnedFourSecondsBefore) {
 TEST(EndlessTimers, FirstShakeAfterNineSecondsThenByTheDraw) {
     EndlessTimers timers;
     std::vector<int> shakes;
+    int draws = 0;
     for (int frame = 1; frame <= 60 * 30; ++frame) {
-        if (timers.step(kFrame, 37).shakeEggs) shakes.push_back(frame);
+        if (timers.step(kFrame, [&draws] { ++draws; return 37; }).shakeEggs) shakes.push_back(frame);
     }
     ASSERT_GE(shakes.size(), 2u);
+    EXPECT_EQ(draws, static_cast<int>(shakes.size()));  // one draw per shake, none on the frames between
     EXPECT_NEAR(shakes[0], 9 * 60, 1);
     EXPECT_NEAR(shakes[1] - shakes[0], 60 * 12.7, 2);  // (37 + 90) / 10
     EXPECT_FLOAT_EQ(EndlessRules::nextShakeDelay(99), 18.9f);

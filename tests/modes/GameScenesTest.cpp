@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/GameManager.h"
+#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "engine/HostRegistry.h"
 #include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "modes/FossilGameScene.h"
 #include "modes/GameLayer.h"
 #include "modes/GameScene.h"
@@ -13,6 +18,7 @@
 #include "modes/support/EndlessFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "services/ServiceConfig.h"
 
 namespace {
 
@@ -35,11 +41,79 @@ TEST_F(GameScenes, TheEndlessSceneFramesItsBoardWithTheHud) {
     GameScene* game = runGameScene();
     ASSERT_NE(game->getGameLayer(), nullptr);
     EXPECT_EQ(game->getChildByTag(2), game->getGameLayer());
-    EXPECT_NE(game->getChildByTag(4), nullptr);
+    auto* menu = game->getChildByTag(4);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildren().size(), 1u);
+    // The house button: the same picture, greyed while pressed.
+    auto* button = dynamic_cast<engine::MenuItemSprite*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->getSelectedImage(), nullptr);
+    EXPECT_EQ(button->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    EXPECT_EQ(button->getSelectedImage()->getColor(), engine::Color3B::GRAY);
     EXPECT_EQ(text(game->getChildByTag(5)), "0");
     EXPECT_EQ(text(game->getChildByTag(6)), "Endless\nNormal");
     EXPECT_TRUE(game->getGameLayer()->isScheduledUpdate());
     EXPECT_EQ(game->getEndingLayer(), nullptr);
+}
+
+struct HudCase {
+    const char* scene;
+    std::function<BoardScene*()> make;
+    int menuTag, scoreTag, captionTag;
+    float scoreOffset;  // × the button's width
+    const char* captionFont;
+    float captionSpacing, captionXFactor, captionYOffset;
+};
+
+TEST_F(GameScenes, TheHudOfEachScene) {
+    const HudCase cases[] = {
+        {"endless", [] { return static_cast<BoardScene*>(GameScene::createSceneWithoutTitle()); }, 4, 5, 6, 0.18f,
+         "iCiel Brush Up.ttf", -12.f, 0.55f, 0.f},
+        {"time trial", [] { return static_cast<BoardScene*>(TimeTrialGameScene::createSceneWithoutTitle()); }, 4, 5,
+         6, 0.13f, "PoetsenOne-Regular.ttf", -9.f, 0.55f, -6.f},
+        {"puzzle", [] { return static_cast<BoardScene*>(PuzzleGameScene::createWithBoard(nullptr)); }, 16, 17, 5,
+         0.18f, "iCiel Brush Up.ttf", -12.f, 0.575f, 0.f},
+        {"fossil", [] { return static_cast<BoardScene*>(FossilGameScene::createWithBoard(nullptr)); }, 16, 17, 5,
+         0.18f, "iCiel Brush Up.ttf", -9.f, 0.55f, 0.f},
+    };
+    const float W = director()->getVisibleSize().width;
+    for (const HudCase& c : cases) {
+        BoardScene* scene = c.make();
+        ASSERT_NE(scene, nullptr) << c.scene;
+        engine::Node* menu = scene->getChildByTag(c.menuTag);
+        ASSERT_NE(menu, nullptr) << c.scene;
+        ASSERT_EQ(menu->getChildren().size(), 1u) << c.scene;
+        const engine::Size button = menu->getChildren().front()->getBoundingBox().size;
+        EXPECT_FLOAT_EQ(menu->getPositionX(), 0.5f * button.width) << c.scene;
+        EXPECT_FLOAT_EQ(menu->getPositionY(), RKMachine::getVisibleHeight() - 0.55f * button.height) << c.scene;
+        EXPECT_EQ(menu->getLocalZOrder(), c.menuTag) << c.scene;
+
+        auto* score = dynamic_cast<engine::Label*>(scene->getChildByTag(c.scoreTag));
+        ASSERT_NE(score, nullptr) << c.scene;
+        EXPECT_EQ(score->getLocalZOrder(), c.scoreTag) << c.scene;
+        EXPECT_EQ(score->getTTFConfig().fontFilePath, "Oingo.ttf") << c.scene;
+        EXPECT_FLOAT_EQ(score->getTTFConfig().fontSize, 22.f) << c.scene;
+        EXPECT_EQ(score->getOutlineSize(), 1) << c.scene;
+        EXPECT_EQ(score->getOutlineColor(), engine::Color4B(47, 32, 0, 255)) << c.scene;
+        EXPECT_EQ(score->getAnchorPoint(), engine::Vec2(1.f, 0.5f)) << c.scene;
+        EXPECT_EQ(score->getHorizontalAlignment(), engine::TextHAlignment::RIGHT) << c.scene;
+        EXPECT_FLOAT_EQ(score->getPositionX(), menu->getPositionX() + c.scoreOffset * button.width) << c.scene;
+        EXPECT_FLOAT_EQ(score->getPositionY(), menu->getPositionY()) << c.scene;
+
+        auto* caption = dynamic_cast<engine::Label*>(scene->getChildByTag(c.captionTag));
+        ASSERT_NE(caption, nullptr) << c.scene;
+        EXPECT_EQ(caption->getLocalZOrder(), c.captionTag) << c.scene;
+        EXPECT_EQ(caption->getTTFConfig().fontFilePath, c.captionFont) << c.scene;
+        EXPECT_FLOAT_EQ(caption->getTTFConfig().fontSize, 23.f) << c.scene;
+        EXPECT_EQ(caption->getOutlineSize(), 2) << c.scene;
+        EXPECT_EQ(caption->getOutlineColor(), engine::Color4B(47, 32, 0, 255)) << c.scene;
+        EXPECT_FLOAT_EQ(caption->getLineSpacing(), c.captionSpacing) << c.scene;
+        EXPECT_EQ(caption->getAnchorPoint(), engine::Vec2(0.5f, 0.5f)) << c.scene;
+        EXPECT_EQ(caption->getHorizontalAlignment(), engine::TextHAlignment::CENTER) << c.scene;
+        EXPECT_NEAR(caption->getPositionX(), W - c.captionXFactor * caption->getContentSize().width, 1e-3f)
+            << c.scene;
+        EXPECT_FLOAT_EQ(caption->getPositionY(), menu->getPositionY() + c.captionYOffset) << c.scene;
+    }
 }
 
 TEST_F(GameScenes, DifficultyNames) {
@@ -84,6 +158,24 @@ TEST_F(GameScenes, PausingFreezesTheBoardAndTheResumeEventThawsIt) {
     EXPECT_EQ(game->getChildByTag(10), nullptr);
 }
 
+TEST_F(GameScenes, ThePauseOverlayGrowsByHalfFromTheDeviceScaleCappedAtOne) {
+    // Frames of 750 points across: 1067 high is a device scale of 0.8, 1334 of 1, 1624 of about 1.22.
+    const std::pair<float, float> cases[] = {{1067.f, 0.8f}, {1334.f, 1.f}, {1624.f, 1.f}};
+    for (const auto& [height, start] : cases) {
+        director()->setFrameSize(750, height);
+        director()->setDesignResolutionSize(375, 667, engine::ResolutionPolicy::FixedWidth);
+        GameScene* game = runGameScene();
+        game->pauseGame();
+        auto* overlay = dynamic_cast<PauseLayer*>(game->getChildByTag(10));
+        ASSERT_NE(overlay, nullptr) << height;
+        EXPECT_NEAR(overlay->getScale(), start, 2e-3f) << height;
+        EXPECT_EQ(overlay->getOpacity(), 0) << height;
+        stepFrames(20);
+        EXPECT_NEAR(overlay->getScale(), 1.5f * start, 3e-3f) << height;
+        EXPECT_EQ(overlay->getOpacity(), 255) << height;
+    }
+}
+
 TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
     GameScene* game = runGameScene();
     GameLayer* board = game->getGameLayer();
@@ -102,6 +194,85 @@ TEST_F(GameScenes, TheEndSettlesTheScoreSubmitsItAndShowsTheResults) {
     ASSERT_EQ(submitted.size(), 1u);
     EXPECT_NE(submitted[0].find(" 190"), std::string::npos);
     EXPECT_EQ(hostCalls("submitLeaderBoard").size(), 1u);
+}
+
+class SceneEvents : public GameScenes {
+protected:
+    void SetUp() override {
+        GameScenes::SetUp();
+        host_->add(ServiceConfig::kHostActivityClass, "LogFireBaseEvent", "(Ljava/lang/String;)V",
+                   [](const std::vector<engine::HostArg>&) { return engine::HostResult{}; });
+    }
+    // The scene's own events (the results overlay logs its own, "Ending_...").
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const engine::HostCall& call : host_->callsTo("LogFireBaseEvent")) {
+            if (call.args.empty()) continue;
+            const std::string& name = std::get<std::string>(call.args.front());
+            if (name.rfind("Ending_", 0) != 0) out.push_back(name);
+        }
+        return out;
+    }
+    int lastSubmitted() const {
+        const auto calls = host_->callsTo("submitLeaderBoard");
+        return calls.empty() || calls.back().args.size() < 2 ? -1 : std::get<int32_t>(calls.back().args[1]);
+    }
+};
+
+struct PuzzleEndCase {
+    int difficulty, level;
+    bool cleared;
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneEvents, ThePuzzleSceneLogsItsEntryItsEndAndTheMilestonesWonOrLost) {
+    const PuzzleEndCase cases[] = {
+        {0, 30, true, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Easy_Stage_30"}},
+        {0, 30, false, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Easy_Stage_30"}},
+        {1, 20, false, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Normal_Stage_20"}},
+        {2, 12, true, {"PuzzleGameScene_GameEnd", "Puzzle_Clear_Hard_Stage_12"}},
+        {1, 30, true, {"PuzzleGameScene_GameEnd"}},
+    };
+    GameManager* game = GameManager::getInstance();
+    game->setGameMode(GameMode::Puzzle);
+    for (const PuzzleEndCase& c : cases) {
+        game->setCurrentDifficulty(static_cast<EndlessMode>(c.difficulty));
+        game->setCurrentLevel(c.level);
+        PuzzleGameScene* puzzle = PuzzleGameScene::createWithBoard(nullptr);
+        const size_t before = events().size();
+        director()->replaceScene(puzzle);
+        stepFrames(2);
+        ASSERT_EQ(events().size(), before + 1) << c.level;
+        EXPECT_EQ(events().back(), "PuzzleGameScene_Enter");
+        puzzle->updateScore(340);
+        puzzle->onGameEnd(c.cleared);
+        const std::vector<std::string> all = events();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before) + 1, all.end()), c.events)
+            << c.difficulty << " " << c.level;
+        EXPECT_EQ(lastSubmitted(), 340);
+        auto* ending = dynamic_cast<EndingLayer*>(puzzle->getChildByTag(20));
+        ASSERT_NE(ending, nullptr);
+        EXPECT_EQ(ending->isStageCleared(), c.cleared);
+    }
+}
+
+TEST_F(SceneEvents, TheFossilSceneSubmitsTheStageAndLogsClearOrGameOver) {
+    GameManager* game = GameManager::getInstance();
+    game->setGameMode(GameMode::Fossil);
+    const int stage = game->GetCurrentFossilStage(game->getCurrentDifficulty());
+    for (bool cleared : {false, true}) {
+        FossilGameScene* fossil = FossilGameScene::createWithBoard(nullptr);
+        const size_t before = events().size();
+        director()->replaceScene(fossil);
+        stepFrames(2);
+        fossil->updateScore(900);
+        fossil->onGameEnd(cleared);
+        const std::vector<std::string> all = events();
+        const std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
+                                                   cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), expected) << cleared;
+        EXPECT_EQ(lastSubmitted(), stage) << cleared;
+    }
 }
 
 TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
