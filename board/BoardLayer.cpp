@@ -73,9 +73,7 @@ BallSprite* createEgg(BallColor kind) {
 BallColor BoardLayer::dealKind() { return EggDeal::kindFrom(NodeKit::randomNumber(), colourCount_); }
 
 BallBonus BoardLayer::dealBonus() {
-    const int x = NodeKit::randomNumber();
-    const int second = NodeKit::randomNumber();
-    return EggDeal::bonusFrom(x, second, multiplier_ != 1, dealsPushUp());
+    return EggDeal::bonusFrom(NodeKit::randomNumber, multiplier_ != 1, dealsPushUp());
 }
 
 BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, int z) {

@@ -139,16 +139,16 @@ TEST_F(EndlessGameRun, BreaksInARowAreAnnouncedFromTheThirdOnTwelveFramesLater) 
         announced.push_back(call.name);
         frames.push_back(call.frame);
     }
-    // The script's aimed shots break a group each but the fifth, which lands within the window, and the
-    // seventh, shot straight up, breaks one more: six breaks in a row, announced as combos 3 to 6.
-    EXPECT_EQ(announced, std::vector<std::string>(table.begin(), table.begin() + 4));
+    // The script's four aimed shots break a group each, 42 frames apart, and the fifth, shot straight up,
+    // breaks one more: five breaks in a row, announced as combos 3 to 5.
+    EXPECT_EQ(announced, std::vector<std::string>(table.begin(), table.begin() + 3));
     const std::vector<int> breaks = framesOf("SE_Explosion.mp3");
     for (int frame : frames) {
         EXPECT_NE(std::find(breaks.begin(), breaks.end(), frame - 12), breaks.end()) << "announcement at " << frame;
     }
     // Each announcement follows its break within the 2.25 s window of the break before.
-    ASSERT_GE(breaks.size(), 6u);
-    for (size_t i = 1; i < 6; ++i) EXPECT_LE(breaks[i] - breaks[i - 1], 135) << "break " << i;
+    ASSERT_GE(breaks.size(), 5u);
+    for (size_t i = 1; i < 5; ++i) EXPECT_LE(breaks[i] - breaks[i - 1], 135) << "break " << i;
 }
 
 TEST_F(EndlessGameRun, TheRopeCountdownEndsTheGameAndTheScoreGoesToTheLeaderboard) {
@@ -190,7 +190,7 @@ TEST_F(EndlessGameRun, TheRopeCountdownEndsTheGameAndTheScoreGoesToTheLeaderboar
     find(*results);
     const int seconds = submission->frame / 60;
     char expected[160];
-    std::snprintf(expected, sizeof expected, "Game Time: %02d:%02d\nBest combo: Triassic\nBabies Hatched: 0 \n"
+    std::snprintf(expected, sizeof expected, "Game Time: %02d:%02d\nBest combo: Cambrian\nBabies Hatched: 0 \n"
                   "Whirly Whacked: 0\nScore: %d\nBest: %d", seconds / 60, seconds % 60, submitted, submitted);
     EXPECT_EQ(statistics, expected);
 
