@@ -73,9 +73,7 @@ BallSprite* createEgg(BallColor kind) {
 BallColor BoardLayer::dealKind() { return EggDeal::kindFrom(NodeKit::randomNumber(), colourCount_); }
 
 BallBonus BoardLayer::dealBonus() {
-    const int x = NodeKit::randomNumber();
-    const int second = NodeKit::randomNumber();
-    return EggDeal::bonusFrom(x, second, multiplier_ != 1, dealsPushUp());
+    return EggDeal::bonusFrom(NodeKit::randomNumber, multiplier_ != 1, dealsPushUp());
 }
 
 BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, int z) {
@@ -393,14 +391,12 @@ void BoardLayer::spawnBulletBall() {
     const BallColor kind = dealKind();
     const BallBonus bonus = dealBonus();
     nextBall_ = newSlingEgg(kind, bonus, Vec2(nextPoint_.x, 0.f), z.nextEgg);
+    // The bobs start at once; they add to the moves still running (the egg's move in, the dinosaur's return).
     if (nextBall_ != nullptr) {
-        nextBall_->runAction(engine::Sequence::create(engine::MoveTo::create(0.075f, nextPoint_),
-                                                      engine::CallFunc::create([this] { startBobbing(nextBall_); })));
+        nextBall_->runAction(engine::MoveTo::create(0.075f, nextPoint_));
+        startBobbing(nextBall_);
     }
-    if (dinosaur_ != nullptr) {
-        dinosaur_->runAction(engine::Sequence::create(engine::DelayTime::create(0.075f),
-                                                      engine::CallFunc::create([this] { startBobbing(dinosaur_); })));
-    }
+    if (dinosaur_ != nullptr) startBobbing(dinosaur_);
     updateRubersAndHand(0.f);
 }
 

@@ -25,10 +25,10 @@ int kindFrom(int randomNumber, int colourCount) {
     return randomNumber % colourCount;
 }
 
-int bonusFrom(int randomNumber, int second, bool multiplierRunning, bool pushUpAllowed) {
-    const int x = randomNumber % 100;
+int bonusFrom(const std::function<int()>& draw, bool multiplierRunning, bool pushUpAllowed) {
+    const int x = draw() % 100;
     if (x >= 45 && x <= 47) return pushUpAllowed ? 1 : 0;
-    if (x >= 72 && x <= 76) return multiplierRunning ? 0 : 2 + second % 3;
+    if (x >= 72 && x <= 76 && !multiplierRunning) return 2 + draw() % 3;
     return 0;
 }
 

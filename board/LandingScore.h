@@ -1,6 +1,7 @@
 #pragma once
 // The points of a landing and the text of the label that shows them.
 
+#include <functional>
 #include <string>
 
 namespace LandingScore {
@@ -17,7 +18,8 @@ std::string labelText(int total, int multiplier);
 namespace EggDeal {
 // Kind of a new loaded or next egg: a random number modulo the colour count.
 int kindFrom(int randomNumber, int colourCount);
-// Marking of a new next egg from a random number: 45..47 push-up, 72..76 a multiplier 2..4 (drawn from
-// `second`) unless one is running, otherwise none.
-int bonusFrom(int randomNumber, int second, bool multiplierRunning, bool pushUpAllowed = true);
+// Marking of a new next egg: x = draw() modulo 100; 45..47 push-up, 72..76 a multiplier 2..4 unless one is
+// running, otherwise none. The multiplier's value is a second draw, made only when a multiplier is dealt,
+// so every other deal takes one number from the random sequence.
+int bonusFrom(const std::function<int()>& draw, bool multiplierRunning, bool pushUpAllowed = true);
 }  // namespace EggDeal

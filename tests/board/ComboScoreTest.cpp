@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/ComboCounter.h"
 #include "board/LandingScore.h"
@@ -109,16 +111,52 @@ TEST(LandingScore, GroupPointsAndLabels) {
     EXPECT_EQ(LandingScore::labelText(50, 3), "+50x3");
 }
 
+// Feeds the deal a fixed sequence of numbers and counts how many it takes.
+struct Draws {
+    std::vector<int> numbers;
+    size_t taken = 0;
+    std::function<int()> source() {
+        return [this] { return numbers.at(taken++); };
+    }
+};
+
 TEST(EggDeal, BonusBands) {
     for (int x = 0; x < 100; ++x) {
-        int bonus = EggDeal::bonusFrom(x, 7, false);
+        Draws free{{x, 7}};
+        int bonus = EggDeal::bonusFrom(free.source(), false);
         int expected = (x >= 45 && x <= 47) ? 1 : (x >= 72 && x <= 76) ? 2 + 7 % 3 : 0;
         EXPECT_EQ(bonus, expected) << x;
         // No new multiplier while one runs; the push-up still comes.
-        EXPECT_EQ(EggDeal::bonusFrom(x, 7, true), expected == 1 ? 1 : 0) << x;
+        Draws running{{x, 7}};
+        EXPECT_EQ(EggDeal::bonusFrom(running.source(), true), expected == 1 ? 1 : 0) << x;
     }
-    EXPECT_EQ(EggDeal::bonusFrom(46, 0, false, false), 0);
+    Draws noPushUp{{46}};
+    EXPECT_EQ(EggDeal::bonusFrom(noPushUp.source(), false, false), 0);
     EXPECT_EQ(EggDeal::kindFrom(17, 3), 2);
+}
+
+// The multiplier's value is a second number, drawn only when a multiplier is dealt: every other deal takes
+// one number, so the eggs dealt after it (and a seeded game) follow the same sequence.
+TEST(EggDeal, SecondDrawOnlyForADealtMultiplier) {
+    struct Case {
+        int x;
+        bool running;
+        bool pushUpAllowed;
+        int bonus;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {0, false, true, 0, 1},     {44, false, true, 0, 1},   {46, false, true, 1, 1},  {146, false, false, 0, 1},
+        {71, false, true, 0, 1},    {72, false, true, 2, 2},   {176, false, true, 2, 2}, {74, true, true, 0, 1},
+        {99, false, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Draws draws{{c.x, 3, 11}};
+        EXPECT_EQ(EggDeal::bonusFrom(draws.source(), c.running, c.pushUpAllowed), c.bonus) << c.x;
+        EXPECT_EQ(draws.taken, c.draws) << c.x << (c.running ? " running" : "");
+    }
+    Draws three{{75, 5}};
+    EXPECT_EQ(EggDeal::bonusFrom(three.source(), false), 4);
 }
 
 }  // namespace

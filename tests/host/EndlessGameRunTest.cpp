@@ -139,8 +139,8 @@ TEST_F(EndlessGameRun, BreaksInARowAreAnnouncedFromTheThirdOnTwelveFramesLater) 
         announced.push_back(call.name);
         frames.push_back(call.frame);
     }
-    // On this seed five of the script's shots break a group each within the window of the break before:
-    // five breaks in a row, announced as combos 3 to 5.
+    // The script's four aimed shots break a group each, 42 frames apart, and the fifth, shot straight up,
+    // breaks one more: five breaks in a row, announced as combos 3 to 5.
     EXPECT_EQ(announced, std::vector<std::string>(table.begin(), table.begin() + 3));
     const std::vector<int> breaks = framesOf("SE_Explosion.mp3");
     for (int frame : frames) {

@@ -200,7 +200,7 @@ TEST_F(GameProgramTest, TheWholeFlowByTapsFromTheSplashToAGameAndBack) {
            << "tap-node 10/1/#2\nframes 30\n"       // resume
            << "dump 2.json\n";
     for (int i = 1; i <= 90; ++i) script << "tap " << (i * 53) % 300 + 40 << " 450\nframes 40\n";  // lose
-    script << "frames 300\ndump 3.json\n"
+    script << "frames 3600\ndump 3.json\n"   // the wall comes down onto the rope
            << "tap-node 9/2/#2/#0\nframes 40\n"     // Retry This Puzzle
            << "end-game lost 120\nframes 300\n"
            << "tap-node 9/2/#1/#1\nframes 30\n"     // Select

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/GameManager.h"
+#include "app/RKMachine.h"
 #include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
@@ -142,6 +143,34 @@ TEST_F(EndlessBoard, TouchesDuringAFlightAreIgnored) {
     shootAt({20.f, 600.f});
     EXPECT_EQ(board_->getActiveBall(), shot);
     EXPECT_EQ(shot->getDirection(), direction);
+}
+
+TEST_F(EndlessBoard, TheNewNextEggAndTheDinosaurBobFromTheMomentTheNextEggIsMade) {
+    makeBoard();
+    BallSprite* waiting = board_->getNextBall();
+    engine::Sprite* dinosaur = board_->dinosaur();
+    const float dinosaurHome = RKMachine::getAdHeight() + 0.6f * dinosaur->getBoundingBox().size.height;
+    shootAt(straightUp());
+    int frames = 0;
+    while (board_->getNextBall() == waiting && frames < 30) {
+        stepFrames(1);
+        ++frames;
+    }
+    ASSERT_NE(board_->getNextBall(), waiting) << "the next egg's jump ends after 0.15 s";
+    BallSprite* next = board_->getNextBall();
+    // Its move in from below and the bob run together, as do the dinosaur's return and its bob.
+    EXPECT_EQ(next->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(dinosaur->getNumberOfRunningActions(), 2u);
+    // 5 frames on both moves have ended (0.075 s) and the bobs have been lifting them for 1/12 s.
+    stepFrames(5);
+    EXPECT_GT(dinosaur->getPositionY(), dinosaurHome + 0.5f);
+    EXPECT_LT(dinosaur->getPositionY(), dinosaurHome + 9.f);
+    // The bob keeps to its 9 points above home: nothing drifts from the overlap.
+    for (int i = 0; i < 50; ++i) {
+        stepFrames(1);
+        ASSERT_GE(dinosaur->getPositionY(), dinosaurHome - 1e-3f) << i;
+        ASSERT_LE(dinosaur->getPositionY(), dinosaurHome + 9.f + 1e-3f) << i;
+    }
 }
 
 }  // namespace
