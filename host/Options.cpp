@@ -10,7 +10,7 @@ namespace {
 
 // One command-line option. `argument` names its value in the help text; null for a switch. The setter
 // returns false when the value is not acceptable.
-struct OptionSpec {
+struct CommandLineOption {
     const char* name;
     const char* argument;
     const char* help;
@@ -36,8 +36,8 @@ bool parseScreen(const std::string& text, Options& options) {
     return true;
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<CommandLineOption>& optionTable() {
+    static const std::vector<CommandLineOption> table = {
         {"--headless", nullptr, "no window and no sound device; exactly 1/60 s per frame, as fast as possible",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--screen", "WxH", "frame size in pixels (default 750x1334 headless, a 450x800 window otherwise)",
@@ -72,9 +72,9 @@ const std::vector<OptionSpec>& optionTable() {
     return table;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable()) {
-        if (name == spec.name) return &spec;
+const CommandLineOption* findOption(const std::string& name) {
+    for (const CommandLineOption& entry : optionTable()) {
+        if (name == entry.name) return &entry;
     }
     return nullptr;
 }
@@ -113,23 +113,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             continue;
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const CommandLineOption* entry = findOption(name);
+        if (!entry) {
             result.error = "unknown option '" + args[i] + "'";
             return result;
         }
-        if (spec->argument && !inlineValue) {
+        if (entry->argument && !inlineValue) {
             if (i + 1 >= args.size()) {
-                result.error = name + " needs " + spec->argument;
+                result.error = name + " needs " + entry->argument;
                 return result;
             }
             value = args[++i];
-        } else if (!spec->argument && inlineValue) {
+        } else if (!entry->argument && inlineValue) {
             result.error = name + " takes no value";
             return result;
         }
-        if (!spec->set(result.options, value)) {
-            result.error = "bad value '" + value + "' for " + name + (spec->argument ? std::string(" ") + spec->argument : "");
+        if (!entry->set(result.options, value)) {
+            result.error = "bad value '" + value + "' for " + name + (entry->argument ? std::string(" ") + entry->argument : "");
             return result;
         }
     }
@@ -138,10 +138,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     std::string text = "usage: pellomar [options]\n\n";
-    for (const OptionSpec& spec : optionTable()) {
-        std::string left = std::string("  ") + spec.name + (spec.argument ? std::string(" ") + spec.argument : "");
+    for (const CommandLineOption& entry : optionTable()) {
+        std::string left = std::string("  ") + entry.name + (entry.argument ? std::string(" ") + entry.argument : "");
         if (left.size() < 22) left.resize(22, ' ');
-        text += left + " " + spec.help + "\n";
+        text += left + " " + entry.help + "\n";
     }
     text += "\nWhere the game starts and what the desktop host reports:\n";
     text += StartOptions::usage();

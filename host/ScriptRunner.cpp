@@ -30,12 +30,12 @@ constexpr int kScriptTouchId = 0;
 // What a command takes after its name.
 enum class Arguments { None, Count, Point, Path, Text, Ending };
 
-struct CommandSpec {
+struct CommandRule {
     const char* name;
     Arguments arguments;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandRule kCommands[] = {
     {"frames", Arguments::Count},     {"down", Arguments::Point},      {"move", Arguments::Point},
     {"up", Arguments::Point},         {"tap", Arguments::Point},       {"tap-node", Arguments::Path},
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
@@ -43,9 +43,9 @@ constexpr CommandSpec kCommands[] = {
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
 };
 
-const CommandSpec* findCommand(const std::string& name) {
-    for (const CommandSpec& spec : kCommands) {
-        if (name == spec.name) return &spec;
+const CommandRule* findCommand(const std::string& name) {
+    for (const CommandRule& rule : kCommands) {
+        if (name == rule.name) return &rule;
     }
     return nullptr;
 }
@@ -88,16 +88,16 @@ bool parseCoordinate(const std::string& text, float& out) {
 }
 
 // Checks one line's arguments against its command; fills command.args. Empty when fine.
-std::string readArguments(const CommandSpec& spec, const std::string& rest, ScriptCommand& command) {
+std::string readArguments(const CommandRule& rule, const std::string& rest, ScriptCommand& command) {
     const std::vector<std::string> parts = words(rest);
-    switch (spec.arguments) {
+    switch (rule.arguments) {
         case Arguments::None:
-            if (!parts.empty()) return std::string(spec.name) + " takes no arguments";
+            if (!parts.empty()) return std::string(rule.name) + " takes no arguments";
             return "";
         case Arguments::Count: {
             unsigned long n = 0;
             if (parts.size() != 1 || !parseCount(parts[0], n)) {
-                return std::string(spec.name) + " needs one whole number, got '" + rest + "'";
+                return std::string(rule.name) + " needs one whole number, got '" + rest + "'";
             }
             if (command.name == "seed" && n > 0xFFFFFFFFul) return "seed must fit in 32 bits";
             command.args = parts;
@@ -106,13 +106,13 @@ std::string readArguments(const CommandSpec& spec, const std::string& rest, Scri
         case Arguments::Point: {
             float x = 0, y = 0;
             if (parts.size() != 2 || !parseCoordinate(parts[0], x) || !parseCoordinate(parts[1], y)) {
-                return std::string(spec.name) + " needs X Y in design points, got '" + rest + "'";
+                return std::string(rule.name) + " needs X Y in design points, got '" + rest + "'";
             }
             command.args = parts;
             return "";
         }
         case Arguments::Path:
-            if (parts.size() != 1) return std::string(spec.name) + " needs one node path, got '" + rest + "'";
+            if (parts.size() != 1) return std::string(rule.name) + " needs one node path, got '" + rest + "'";
             if (std::string problem = checkNodePath(parts[0]); !problem.empty()) return problem;
             command.args = parts;
             return "";
@@ -120,13 +120,13 @@ std::string readArguments(const CommandSpec& spec, const std::string& rest, Scri
             float score = 0;
             if (parts.size() != 2 || (parts[0] != "cleared" && parts[0] != "lost") || !parseCoordinate(parts[1], score) ||
                 score < 0) {
-                return std::string(spec.name) + " needs cleared|lost and a score, got '" + rest + "'";
+                return std::string(rule.name) + " needs cleared|lost and a score, got '" + rest + "'";
             }
             command.args = parts;
             return "";
         }
         case Arguments::Text:
-            if (rest.empty()) return std::string(spec.name) + " needs a " + (command.name == "event" ? "name" : "file");
+            if (rest.empty()) return std::string(rule.name) + " needs a " + (command.name == "event" ? "name" : "file");
             command.args = {rest};
             return "";
     }
@@ -168,8 +168,8 @@ bool parseScript(const std::string& text, const std::string& source, Script& scr
         command.line = lineNumber;
         command.name = content.substr(0, nameEnd);
         const std::string rest = nameEnd == std::string::npos ? "" : trim(content.substr(nameEnd));
-        const CommandSpec* spec = findCommand(command.name);
-        std::string problem = spec ? readArguments(*spec, rest, command) : "unknown command '" + command.name + "'";
+        const CommandRule* rule = findCommand(command.name);
+        std::string problem = rule ? readArguments(*rule, rest, command) : "unknown command '" + command.name + "'";
         if (!problem.empty()) {
             error = source + ":" + std::to_string(lineNumber) + ": " + problem;
             return false;

@@ -12,7 +12,7 @@ namespace art {
 // Paints into a fresh transparent surface of exactly width x height pixels (content scale 2).
 using Painter = std::function<void(cairo_t*, int width, int height)>;
 
-struct FrameSpec {
+struct FrameRecipe {
     std::string name;   // the frame key, ".png" included
     std::string sheet;  // "main_game", "main_game1" or "main_game2"
     int width = 0;
@@ -20,14 +20,14 @@ struct FrameSpec {
     Painter paint;
 };
 
-struct PictureSpec {
+struct PictureRecipe {
     std::string path;  // relative to the asset root
     int width = 0;
     int height = 0;
     Painter paint;
 };
 
-using FrameList = std::vector<FrameSpec>;
+using FrameList = std::vector<FrameRecipe>;
 
 // Each painter module appends its frames.
 void addEggFrames(FrameList& out);
@@ -37,7 +37,7 @@ void addBoardFrames(FrameList& out);
 void addMenuFrames(FrameList& out);
 void addFossilFrames(FrameList& out);
 
-std::vector<PictureSpec> plainPictures();
+std::vector<PictureRecipe> plainPictures();
 
 // Shared painters other modules reuse.
 void paintEgg(cairo_t* cr, const std::string& ballName, double cx, double cy, double w, double h);

@@ -117,7 +117,7 @@ void paintRateButton(cairo_t* cr, int w, int h, const std::string& text, Rgb c) 
 
 }  // namespace
 
-std::vector<PictureSpec> plainPictures() {
+std::vector<PictureRecipe> plainPictures() {
     return {
         {"res/splash.png", 750, 1334, paintSplash},
         {"res/logo.png", 540, 320, paintLogo},

@@ -26,7 +26,7 @@ constexpr int kExtrude = 1;
 constexpr int kMaxSheet = 2048;
 
 struct Placed {
-    const art::FrameSpec* spec;
+    const art::FrameRecipe* recipe;
     int x = 0, y = 0;
 };
 
@@ -34,8 +34,8 @@ bool tryPack(std::vector<Placed>& frames, int width, int height) {
     std::vector<stbrp_rect> rects(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         rects[i].id = static_cast<int>(i);
-        rects[i].w = frames[i].spec->width + kPadding;
-        rects[i].h = frames[i].spec->height + kPadding;
+        rects[i].w = frames[i].recipe->width + kPadding;
+        rects[i].h = frames[i].recipe->height + kPadding;
     }
     std::vector<stbrp_node> nodes(static_cast<std::size_t>(width));
     stbrp_context ctx;
@@ -91,14 +91,14 @@ std::string rect(int x, int y, int w, int h) {
 void writeFrameList(const fs::path& path, const std::string& texture, const std::vector<Placed>& frames, int w, int h) {
     std::vector<const Placed*> sorted;
     for (const auto& f : frames) sorted.push_back(&f);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->spec->name < b->spec->name; });
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->recipe->name < b->recipe->name; });
     std::ofstream out(path);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         << "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
     for (const Placed* p : sorted) {
-        const int fw = p->spec->width, fh = p->spec->height;
-        out << "\t\t<key>" << p->spec->name << "</key>\n\t\t<dict>\n"
+        const int fw = p->recipe->width, fh = p->recipe->height;
+        out << "\t\t<key>" << p->recipe->name << "</key>\n\t\t<dict>\n"
             << "\t\t\t<key>frame</key>\n\t\t\t<string>" << rect(p->x, p->y, fw, fh) << "</string>\n"
             << "\t\t\t<key>offset</key>\n\t\t\t<string>{0,0}</string>\n"
             << "\t\t\t<key>rotated</key>\n\t\t\t<false/>\n"
@@ -126,7 +126,7 @@ void buildSheet(const fs::path& root, const std::string& sheet, const art::Frame
     cairo_surface_t* atlas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(atlas);
     for (const auto& p : frames) {
-        cairo_surface_t* s = render(p.spec->paint, p.spec->width, p.spec->height);
+        cairo_surface_t* s = render(p.recipe->paint, p.recipe->width, p.recipe->height);
         cairo_pattern_t* picture = cairo_pattern_create_for_surface(s);
         cairo_pattern_set_extend(picture, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(picture, CAIRO_FILTER_NEAREST);
@@ -134,7 +134,7 @@ void buildSheet(const fs::path& root, const std::string& sheet, const art::Frame
         cairo_matrix_init_translate(&at, -p.x, -p.y);
         cairo_pattern_set_matrix(picture, &at);
         cairo_set_source(cr, picture);
-        cairo_rectangle(cr, p.x - kExtrude, p.y - kExtrude, p.spec->width + 2 * kExtrude, p.spec->height + 2 * kExtrude);
+        cairo_rectangle(cr, p.x - kExtrude, p.y - kExtrude, p.recipe->width + 2 * kExtrude, p.recipe->height + 2 * kExtrude);
         cairo_fill(cr);
         cairo_pattern_destroy(picture);
         cairo_surface_destroy(s);
@@ -162,16 +162,16 @@ void buildTileset(const fs::path& root) {
     cairo_t* cr = cairo_create(s);
     art::FrameList fossils;
     art::addFossilFrames(fossils);
-    std::map<std::string, const art::FrameSpec*> byName;
+    std::map<std::string, const art::FrameRecipe*> byName;
     for (const auto& f : fossils) byName[f.name] = &f;
     for (int i = 0; i < count; ++i) {
         const double x = (i % kColumns) * kTile, y = (i / kColumns) * kTile;
         if (i < 18) {
             art::paintEgg(cr, names[static_cast<std::size_t>(i)], x + kTile / 2.0, y + kTile / 2.0, 64, 69);
         } else {
-            const auto* spec = byName.at(names[static_cast<std::size_t>(i)]);
-            cairo_surface_t* piece = render(spec->paint, spec->width, spec->height);
-            cairo_set_source_surface(cr, piece, x + (kTile - spec->width) / 2.0, y + (kTile - spec->height) / 2.0);
+            const auto* recipe = byName.at(names[static_cast<std::size_t>(i)]);
+            cairo_surface_t* piece = render(recipe->paint, recipe->width, recipe->height);
+            cairo_set_source_surface(cr, piece, x + (kTile - recipe->width) / 2.0, y + (kTile - recipe->height) / 2.0);
             cairo_paint(cr);
             cairo_surface_destroy(piece);
         }
