@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/RKMachine.h"
+#include "board/BoardLayer.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
@@ -95,6 +96,10 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
         addChild(label, style.captionTag, style.captionTag);
     }
     return true;
+}
+
+void BoardScene::startBoard() {
+    if (auto* board = dynamic_cast<BoardLayer*>(getBoardNode())) board->onGameStart();
 }
 
 engine::Label* BoardScene::getScoreLabel() const { return dynamic_cast<engine::Label*>(getChildByTag(style_.scoreTag)); }

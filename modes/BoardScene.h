@@ -58,8 +58,8 @@ protected:
     bool initFrame(engine::Node* board, const HudStyle& style, const std::string& caption);
     // Lays the results overlay over the board.
     void showEnding(bool cleared, float scale);
-    // The board is told that play may begin.
-    virtual void startBoard() = 0;
+    // The board is told that play may begin (nothing when the scene stands without its board).
+    void startBoard();
     void setScoreText(const std::string& text);
 
     float timer_ = 0.f;

@@ -46,10 +46,6 @@ bool FossilGameScene::init(BoardLayer* board) {
 
 BoardLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
 
-void FossilGameScene::startBoard() {
-    if (BoardLayer* board = getPuzzleGameLayer()) board->onGameStart();
-}
-
 void FossilGameScene::updateScore(int score) {
     score_ = score;
     setScoreText(std::to_string(score));

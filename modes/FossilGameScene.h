@@ -25,9 +25,6 @@ public:
 
     static constexpr int kGalleryTag = 20;
 
-protected:
-    void startBoard() override;
-
 private:
     int score_ = 0;
 };

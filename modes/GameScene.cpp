@@ -20,10 +20,6 @@ bool GameScene::init() {
 
 GameLayer* GameScene::getGameLayer() const { return dynamic_cast<GameLayer*>(getBoardNode()); }
 
-void GameScene::startBoard() {
-    if (GameLayer* board = getGameLayer()) board->onGameStart();
-}
-
 void GameScene::updateScore(int score) {
     score_ = score;
     setScoreText(std::to_string(score));

@@ -17,9 +17,6 @@ public:
     void onGameEnd();
     GameLayer* getGameLayer() const;
 
-protected:
-    void startBoard() override;
-
 private:
     int score_ = 0;
 };

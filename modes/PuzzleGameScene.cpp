@@ -52,10 +52,6 @@ bool PuzzleGameScene::init(BoardLayer* board) {
 
 BoardLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
 
-void PuzzleGameScene::startBoard() {
-    if (BoardLayer* board = getPuzzleGameLayer()) board->onGameStart();
-}
-
 void PuzzleGameScene::updateScore(int score) {
     score_ = score;
     setScoreText(std::to_string(score));

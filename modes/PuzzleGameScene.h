@@ -22,9 +22,6 @@ public:
     // The milestone event of the last stage of a difficulty, or null.
     static const char* milestoneEvent(int difficulty, int level);
 
-protected:
-    void startBoard() override;
-
 private:
     int score_ = 0;
 };

@@ -38,10 +38,6 @@ TimeTrialGameLayer* TimeTrialGameScene::getGameLayer() const {
     return dynamic_cast<TimeTrialGameLayer*>(getBoardNode());
 }
 
-void TimeTrialGameScene::startBoard() {
-    if (TimeTrialGameLayer* board = getGameLayer()) board->onGameStart();
-}
-
 std::string TimeTrialGameScene::clockText(float seconds) {
     const int t = static_cast<int>(seconds);
     char text[32];

@@ -25,9 +25,6 @@ public:
     // "%02d:%02d" of the whole seconds.
     static std::string clockText(float seconds);
 
-protected:
-    void startBoard() override;
-
 private:
     float score_ = 0.f;
     engine::Label* caption_ = nullptr;  // a child of the scene
