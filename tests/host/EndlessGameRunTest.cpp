@@ -40,14 +40,7 @@ protected:
                                               "--data", scratch_->file("data"), "--script", "game.txt",
                                               "--log-calls", "calls.txt"},
                                              scratch_->path()));
-        lines_ = new std::vector<Json>();
-        std::istringstream log(scratch_->read("calls.txt"));
-        std::string text;
-        while (std::getline(log, text)) {
-            Json json;
-            std::string error;
-            if (parseJson(text, json, error)) lines_->push_back(std::move(json));
-        }
+        lines_ = new std::vector<Json>(parseJsonLines(scratch_->read("calls.txt")));
     }
     static void TearDownTestSuite() {
         delete lines_;

@@ -28,24 +28,8 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runPellomar(args, scratch.path());
     }
-    Json readJson(const std::string& name) {
-        Json json;
-        std::string error;
-        EXPECT_TRUE(parseJson(scratch.read(name), json, error)) << name << ": " << error;
-        return json;
-    }
-    std::vector<Json> callLog() {
-        std::vector<Json> lines;
-        std::istringstream in(scratch.read("calls.txt"));
-        std::string line;
-        while (std::getline(in, line)) {
-            Json json;
-            std::string error;
-            EXPECT_TRUE(parseJson(line, json, error)) << line << ": " << error;
-            lines.push_back(json);
-        }
-        return lines;
-    }
+    Json readJson(const std::string& name) { return readJsonFile(scratch.file(name)); }
+    std::vector<Json> callLog() { return parseJsonLines(scratch.read("calls.txt")); }
     std::vector<std::string> analytics() {
         std::vector<std::string> events;
         for (const Json& line : callLog()) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,15 +29,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramResult run = runPellomar(args, scratch.path());
         EXPECT_EQ(run.status, 0) << run.err;
-        std::vector<Json> lines;
-        std::istringstream in(run.out);
-        for (std::string line; std::getline(in, line);) {
-            Json json;
-            std::string error;
-            EXPECT_TRUE(parseJson(line, json, error)) << line << ": " << error;
-            lines.push_back(json);
-        }
-        return lines;
+        return parseJsonLines(run.out);
     }
 
     static std::vector<const Json*> logLines(const std::vector<Json>& lines, const std::string& tag) {
@@ -122,11 +113,7 @@ TEST_F(GameStartProgramTest, MissingAssetsAreEachSaidOnceAndTheGameGoesOn) {
                         scratch.path());
         EXPECT_EQ(run.status, 0) << run.err;
         std::multiset<std::string> said;
-        std::istringstream in(run.out);
-        for (std::string line; std::getline(in, line);) {
-            Json json;
-            std::string error;
-            ASSERT_TRUE(parseJson(line, json, error)) << line << ": " << error;
+        for (const Json& json : parseJsonLines(run.out)) {
             if (!json["log"].text.empty()) said.insert(json["log"].text + ": " + json["text"].text);
         }
         EXPECT_GT(said.count("engine: missing or unreadable image: main_game.png"), 0u);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "host/JsonReader.h"
 #include "host/Offscreen.h"
@@ -28,12 +27,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return runPellomar(args, scratch.path());
     }
-    Json readJson(const std::string& name) {
-        Json json;
-        std::string error;
-        EXPECT_TRUE(parseJson(scratch.read(name), json, error)) << name << ": " << error;
-        return json;
-    }
+    Json readJson(const std::string& name) { return readJsonFile(scratch.file(name)); }
     // The scene node with this tag among the scene's children.
     static const Json* child(const Json& node, int tag) {
         for (const Json& c : node["children"].items) {
@@ -41,18 +35,7 @@ protected:
         }
         return nullptr;
     }
-    std::vector<Json> callLog(const std::string& name) {
-        std::vector<Json> lines;
-        std::istringstream in(scratch.read(name));
-        std::string line;
-        while (std::getline(in, line)) {
-            Json json;
-            std::string error;
-            EXPECT_TRUE(parseJson(line, json, error)) << line << ": " << error;
-            lines.push_back(json);
-        }
-        return lines;
-    }
+    std::vector<Json> callLog(const std::string& name) { return parseJsonLines(scratch.read(name)); }
 };
 
 struct PngPixels {

@@ -1,7 +1,11 @@
 #include "host/JsonReader.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace hosttest {
 
@@ -187,6 +191,31 @@ std::vector<std::string> Json::keys() const {
 bool parseJson(const std::string& text, Json& out, std::string& error) {
     out = Json{};
     return Parser(text).document(out, error);
+}
+
+std::vector<Json> parseJsonLines(const std::string& text) {
+    std::vector<Json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        Json json;
+        std::string error;
+        if (parseJson(line, json, error)) {
+            lines.push_back(std::move(json));
+        } else {
+            ADD_FAILURE() << line << ": " << error;
+        }
+    }
+    return lines;
+}
+
+Json readJsonFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    Json json;
+    std::string error;
+    if (!parseJson(buffer.str(), json, error)) ADD_FAILURE() << path << ": " << error;
+    return json;
 }
 
 }  // namespace hosttest

@@ -28,4 +28,9 @@ struct Json {
 // Parses one JSON text (surrounding blanks allowed). False with `error` on anything malformed or trailing.
 bool parseJson(const std::string& text, Json& out, std::string& error);
 
+// One JSON value a line, as in the call log; a line that does not parse is a test failure and is left out.
+std::vector<Json> parseJsonLines(const std::string& text);
+// The JSON text in `path`; a file that does not parse is a test failure and gives a null value.
+Json readJsonFile(const std::string& path);
+
 }  // namespace hosttest

@@ -27,6 +27,7 @@
 #include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "support/StdoutCapture.h"
 
 namespace {
 
@@ -253,29 +254,6 @@ TEST_F(JvmBridge, AdPacingAsksTheJavaNetworks) {
                                    "LogFireBaseEvent Ads_Ending_Failed"}));
     ads->init();
 }
-
-// Reads what the process writes to its standard output while in scope (the JVM's checked-JNI warnings go there).
-class StdoutCapture {
-public:
-    explicit StdoutCapture(const fs::path& file) : file_(file) {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDOUT_FILENO);
-        close(fd);
-    }
-    std::string finish() {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-        std::ifstream in(file_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path file_;
-    int saved_ = -1;
-};
 
 // Every call releases the local references it made: a long run of calls in one native frame would make the
 // checking JVM warn about references piling up.

@@ -19,6 +19,7 @@
 #include "SoundFiles.h"
 #include "engine/JavaHost.h"
 #include "engine/JniHost.h"
+#include "support/StdoutCapture.h"
 
 namespace {
 
@@ -143,29 +144,6 @@ TEST_F(JniHostTest, CallsCarryArgumentsAndResults) {
     EXPECT_EQ(JavaHost::callStaticFloatMethod(t), 73.5f);
     JavaHost::releaseMethodInfo(t);
 }
-
-// Reads what the process writes to its standard output while in scope (the JVM's checked-JNI warnings go there).
-class StdoutCapture {
-public:
-    explicit StdoutCapture(const std::filesystem::path& file) : file_(file) {
-        std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(fd, STDOUT_FILENO);
-        close(fd);
-    }
-    std::string finish() {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-        std::ifstream in(file_);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::filesystem::path file_;
-    int saved_ = -1;
-};
 
 // Each call makes its own local references and deletes them: with -Xcheck:jni the JVM warns as soon as a
 // native frame holds more than its capacity, so a long run of calls in one frame shows any that pile up.
