@@ -4,24 +4,9 @@
 #include <cstdlib>
 
 #include "engine/Actions.h"
-#include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
 #include "services/SoundManager.h"
 
 namespace NodeKit {
-
-engine::Sprite* frameSprite(const std::string& frameName) {
-    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName) != nullptr) {
-        if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName)) return sprite;
-    }
-    return engine::Sprite::create();  // the frame cache has said which frame is missing, once
-}
-
-engine::Sprite* fileSprite(const std::string& file) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::log("board", "missing picture: %s", file.c_str());
-    return engine::Sprite::create();
-}
 
 std::string frameName(const char* format, int number) {
     char name[128];

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/SafeSprites.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -13,10 +14,8 @@ class Action;
 }  // namespace engine
 
 namespace NodeKit {
-// A sprite of the cached frame; an empty sprite (and one log line) when the frame is missing.
-engine::Sprite* frameSprite(const std::string& frameName);
-// A sprite of a plain picture file; an empty sprite when missing.
-engine::Sprite* fileSprite(const std::string& file);
+using SafeSprites::fileSprite;
+using SafeSprites::frameSprite;
 // printf of one integer into a frame-name pattern.
 std::string frameName(const char* format, int number);
 // Runs `then` on `node` after `seconds` (an action on the node: it pauses and stops with it).

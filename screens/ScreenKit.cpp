@@ -23,19 +23,6 @@ engine::Size iconArea() {
     return probe != nullptr ? probe->getContentSize() : engine::Size();
 }
 
-engine::Sprite* frameSprite(const std::string& frameName) {
-    if (engine::SpriteFrameCache::getInstance()->findSpriteFrame(frameName) != nullptr) {
-        if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName)) return sprite;
-    }
-    return engine::Sprite::create();
-}
-
-engine::Sprite* fileSprite(const std::string& file) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
-    engine::log("screens", "missing picture: %s", file.c_str());
-    return engine::Sprite::create();
-}
-
 engine::Label* ttfLabel(const std::string& text, const std::string& font, float size) {
     if (engine::Label* label = engine::Label::createWithTTF(text, font, size)) return label;
     engine::Label* empty = engine::Label::create();

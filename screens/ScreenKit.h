@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/SafeSprites.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
@@ -32,10 +33,8 @@ float cappedScale();
 // The part of a mode or difficulty button's picture left of its texts ("btn_size.png").
 engine::Size iconArea();
 
-// A sprite of a cached frame; an empty sprite (and one log line) when the frame is missing.
-engine::Sprite* frameSprite(const std::string& frameName);
-// A sprite of a plain picture file; an empty sprite when it is missing.
-engine::Sprite* fileSprite(const std::string& file);
+using SafeSprites::fileSprite;
+using SafeSprites::frameSprite;
 // A TrueType label; an empty label (and the font's log line) when the font is missing.
 engine::Label* ttfLabel(const std::string& text, const std::string& font, float size);
 // MenuCreator's button from one frame used for both states (the pressed one greyed).
