@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/JsonText.h"
+
 namespace host {
 
 class JsonWriter {
@@ -38,7 +40,6 @@ private:
     bool afterKey_ = false;
 };
 
-// `text` as a quoted JSON string.
-std::string jsonQuote(std::string_view text);
+using engine::jsonQuote;
 
 }  // namespace host

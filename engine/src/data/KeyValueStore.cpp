@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -61,28 +62,6 @@ std::string datedSuffix() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;
-}
-
-void appendJsonString(std::string& out, const std::string& text) {
-    out += '"';
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                    out += esc;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
 }
 
 std::string jsonFloat(float f) {
@@ -324,14 +303,14 @@ std::string KeyValueStore::toJson() {
             case kBool: rendered = v.asBool() ? "true" : "false"; break;
             case kInt: rendered = v.asString(); break;
             case kFloat: rendered = jsonFloat(floatFromBits(sqlite3_column_int64(st.get(), 2))); break;
-            default: appendJsonString(rendered, v.asString());
+            default: rendered = jsonQuote(v.asString());
         }
         sorted[keyColumn(st.get())] = std::move(rendered);
     }
     std::string out = "{";
     for (const auto& [key, rendered] : sorted) {
         if (out.size() > 1) out += ", ";
-        appendJsonString(out, key);
+        out += jsonQuote(key);
         out += ": " + rendered;
     }
     return out + "}";
