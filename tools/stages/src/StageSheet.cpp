@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kThumbScale = 0.25;  // the rasterizer's --scale
-constexpr int kColumns = 10, kCellW = 205, kCellH = 420, kMargin = 20, kTitleH = 50;
+constexpr int kColumns = 10, kCellW = 205, kCellH = 470, kMargin = 20, kTitleH = 50;
 
 struct MapFacts {
     std::string caption, balls, holder, stepFall;
@@ -83,7 +83,8 @@ void thumb(cairo_t* cr, const fs::path& shots, const fs::path& assets, const sta
     const fs::path png = shots / (map.stem().string() + ".png");
     cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        cairo_set_source_surface(cr, s, x, y);
+        // A narrower map stands in the middle, as the board centres its play field.
+        cairo_set_source_surface(cr, s, x + (w - cairo_image_surface_get_width(s)) * 0.5, y);
         cairo_paint(cr);
     } else {
         cairo_set_source_rgb(cr, 0.8, 0, 0);
