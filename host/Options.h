@@ -21,6 +21,8 @@ struct Options {
     std::optional<uint64_t> frames;
     std::string scriptFile;  // "-": standard input
     std::string logCallsFile;  // "-": standard output
+    std::string recordFile;    // --record: the run written as a script that replays it
+    std::optional<int64_t> clockStart;  // --clock-start: the calendar clock follows the frames from here
     bool help = false;
     bool demo = false;  // the engine demo instead of the game
     StartOptions start;           // where the game starts (--start, --mode, --difficulty, --level)

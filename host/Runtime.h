@@ -9,7 +9,9 @@
 
 #include "engine/Window.h"
 #include "host/CallLog.h"
+#include "host/FrameChecks.h"
 #include "host/Options.h"
+#include "host/Recorder.h"
 
 namespace engine {
 class HostRegistry;
@@ -34,6 +36,17 @@ public:
     bool shouldQuit() const;
     void requestQuit();
 
+    // --record: starts watching the input once the first scene is set up, and writes the end.
+    void startRecording();
+    void finishRecording();
+    // The recorder of a --record run, else null.
+    Recorder* recorder() { return recorder_.isOpen() ? &recorder_ : nullptr; }
+    // The per-frame checks of a debug build (FrameChecks.h).
+    FrameChecks& frameChecks() { return frameChecks_; }
+    // What the run's random draws and calendar clock start from.
+    unsigned seed() const { return seed_; }
+    int64_t clockStart() const { return clockStart_; }
+
     bool saveScreenshot(const std::string& path) const;
     const Options& options() const { return options_; }
     engine::Window& window() { return *window_; }
@@ -50,6 +63,12 @@ private:
     engine::FramePacer pacer_;
     engine::HostRegistry* hostRegistry_ = nullptr;  // owned by JavaHost
     CallLog callLog_;
+    Recorder recorder_;
+    FrameChecks frameChecks_;
+    unsigned seed_ = 1;
+    int64_t clockStart_ = 0;
+    // The run must come out the same however fast this machine is: pictures arrive in the next frame.
+    bool repeatable_ = false;
     std::atomic<uint64_t> framesRun_{0};
     bool quit_ = false;
 };

@@ -14,13 +14,22 @@
 //                        the application's background and foreground callbacks
 //   seed N               seeds the C library's random generator
 //   quit                 stops the program
+//   cancel X Y           touch 0 is cancelled (a window losing focus mid-drag)
+// and, in a recording (Recorder.h):
+//   build TEXT           the build that recorded it; another build logs one line and goes on
+//   options ARGS         the run's own options (screen, start, seed, clock, host switches), before the first
+//                        command that plays; the program starts with them, the command line's own on top
+//   checkpoint ...       compares the game with the recording's (Checkpoint.h): a difference stops the run
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
 // of the line; FILE "-" is standard output. The whole script is checked before it runs; any error names the
 // line.
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "host/GameSnapshot.h"
 
 namespace host {
 
@@ -41,6 +50,8 @@ struct Script {
 bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error);
 // Reads a script file ("-" = standard input); false with `error` when it cannot be read or parsed.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+// The words of the script's `options` lines, as the command line would give them.
+std::vector<std::string> recordedOptions(const Script& script);
 
 class ScriptRunner {
 public:
@@ -48,14 +59,23 @@ public:
     // Runs the commands until the end, `quit` or the program's frame budget. False with `error` naming the line
     // when a command fails.
     bool run(const Script& script, std::string& error);
+    // Whether the run stopped because the game went another way than the recording's at a checkpoint.
+    bool diverged() const { return diverged_; }
 
 private:
     bool execute(const ScriptCommand& command, std::string& error);
     void runFrames(unsigned long count);
     void tap(float x, float y);
+    void noteForRecording(const ScriptCommand& command);
+    bool compareCheckpoint(const ScriptCommand& command, std::string& error);
 
     Runtime& runtime_;
     bool quit_ = false;
+    bool diverged_ = false;
+    bool buildNoted_ = false;
+    std::string source_;
+    bool statesLoaded_ = false;
+    std::map<uint64_t, GameSnapshot> recordedStates_;
 };
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // The desktop program: the game in a window with sound, or headless under a script.
 //
 // Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
-// headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet.
+// headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet,
+// 3 when a replayed recording went another way than the recorded run at a checkpoint.
 
 #include <cstdio>
 #include <string>
@@ -15,11 +16,12 @@
 #include "host/ScriptRunner.h"
 
 namespace {
-constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitDiverged = 3;
 }
 
 int main(int argc, char** argv) {
-    const host::ParseResult parsed = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    host::ParseResult parsed = host::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "pellomar: %s (see --help)\n", parsed.error.c_str());
         return kExitUsage;
@@ -38,6 +40,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pellomar: %s\n", error.c_str());
             return kExitUsage;
         }
+        // A recording starts the way the recorded run did; the command line's own options come on top.
+        std::vector<std::string> words = host::recordedOptions(script);
+        if (!words.empty()) {
+            words.insert(words.end(), args.begin(), args.end());
+            parsed = host::parseOptions(words);
+            if (!parsed.error.empty()) {
+                std::fprintf(stderr, "pellomar: %s (see --help)\n", parsed.error.c_str());
+                return kExitUsage;
+            }
+        }
     }
 
     host::Runtime runtime(parsed.options);
@@ -52,19 +64,21 @@ int main(int argc, char** argv) {
             return kExitUsage;
     }
 
+    runtime.startRecording();
     int status = kExitOk;
     if (scripted) {
         host::ScriptRunner runner(runtime);
         std::string error;
         if (!runner.run(script, error)) {
             std::fprintf(stderr, "pellomar: %s\n", error.c_str());
-            status = kExitUsage;
+            status = runner.diverged() ? kExitDiverged : kExitUsage;
         }
     }
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
     const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
 
+    runtime.finishRecording();
     engine::Director::reset();
     return status;
 }

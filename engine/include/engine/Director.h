@@ -92,6 +92,10 @@ public:
 
     // Input from a backend or a test; delivered at the start of the next frame.
     void queueTouch(int phase, int id, Vec2 designLocation);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
+    // Sees the input fed from outside the frame loop (a backend, a script) as it is queued, with the frame
+    // count: what a recorder needs to play the run again. Input the game queues itself during a frame is left
+    // out, since a replay queues it again on its own.
+    std::function<void(int phase, int id, Vec2 designLocation)> onTouchQueued;
 
     // Work to run on the main thread at step 2 of a coming frame (thread-safe).
     void runOnMainThread(std::function<void()> work);
@@ -129,6 +133,7 @@ private:
     bool animating_ = true;
     bool fixedStep_ = true;
     bool nextDeltaZero_ = true;
+    bool inFrame_ = false;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0.f;
     Renderer* renderer_ = nullptr;

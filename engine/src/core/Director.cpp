@@ -102,6 +102,8 @@ void Director::resetState() {
     renderer_ = nullptr;
     onEnterBackground = nullptr;
     onEnterForeground = nullptr;
+    onTouchQueued = nullptr;
+    inFrame_ = false;
     Clock::setFake(nullptr);
 }
 
@@ -170,6 +172,7 @@ void Director::startAnimation() {
 
 void Director::queueTouch(int phase, int id, Vec2 designLocation) {
     if (phase < 0 || phase > 3) return;
+    if (!inFrame_ && onTouchQueued) onTouchQueued(phase, id, designLocation);
     std::lock_guard lock(impl_->queueMutex);
     impl_->touches.push_back({static_cast<EventDispatcher::TouchPhase>(phase), id, designLocation});
 }
@@ -194,12 +197,14 @@ void Director::mainLoop(double measuredDt) {
     nextDeltaZero_ = false;
     deltaTime_ = static_cast<float>(dt);
 
+    inFrame_ = true;
     deliverQueuedTouches();
     runMainThreadWork();
     actionManager_->update(deltaTime_);
     scheduler_->tick(deltaTime_);
     performSceneChange(deltaTime_);
     if (renderer_) drawScenes();
+    inFrame_ = false;
     AutoreleasePool::current().drain();
 }
 
