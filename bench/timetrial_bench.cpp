@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Ref.h"
 #include "modes/TimeTrialGameLayer.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -4,14 +4,12 @@
 #include <cmath>
 #include <set>
 
-#include "app/FShake.h"
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/LandingScore.h"
 #include "board/NodeKit.h"
 #include "board/TankSheet.h"
+#include "common/FShake.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -21,6 +19,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SafeSprites.h"
+#include "common/SafeSprites.h"
 #include "engine/Sprite.h"
 
 namespace engine {

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/NativeEntry.h"
+#include "common/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/Log.h"
-#include "services/ServiceConfig.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/RKMachine.h"
 #include "board/BoardLayer.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
@@ -17,6 +16,7 @@
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
+#include "state/RKMachine.h"
 
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);

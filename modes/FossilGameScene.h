@@ -1,8 +1,8 @@
 #pragma once
 // The fossil challenge's scene: as the puzzle's, with the fossil caption; a cleared stage opens the gallery.
 
-#include "app/GameTypes.h"
 #include "modes/BoardScene.h"
+#include "state/GameTypes.h"
 
 class BoardLayer;
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "app/FShake.h"
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "board/TankSheet.h"
+#include "common/FShake.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "modes/GameScene.h"
 #include "modes/Whirley.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 

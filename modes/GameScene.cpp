@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "modes/GameLayer.h"
 #include "services/SocialManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 GameScene* GameScene::createSceneWithoutTitle() { return engine::createRef<GameScene>(); }
 

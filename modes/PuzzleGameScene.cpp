@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BoardLayer.h"
 #include "engine/Log.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 namespace {
 struct Milestone {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
@@ -11,6 +9,8 @@
 #include "modes/TimeTrialGameScene.h"
 #include "modes/TimeTrialRules.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "app/GameManager.h"
 #include "board/BoardLayer.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "modes/TimeTrialGameLayer.h"
 #include "services/SocialManager.h"
+#include "state/GameManager.h"
 
 TimeTrialGameScene* TimeTrialGameScene::createSceneWithoutTitle() {
     TimeTrialGameLayer* board = TimeTrialGameLayer::create();

@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -22,6 +19,9 @@
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 

@@ -1,9 +1,9 @@
 #include "services/FireBaseManager.h"
 
+#include "common/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 
 namespace SystemHelper {
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "common/ServiceConfig.h"
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "services/ServiceConfig.h"
 
 namespace {
 

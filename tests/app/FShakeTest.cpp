@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/FShake.h"
 #include "app/GameTestSupport.h"
+#include "common/FShake.h"
 #include "engine/Actions.h"
 
 namespace {

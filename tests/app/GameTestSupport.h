@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneTargets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -101,6 +102,7 @@ protected:
         engine::Director::reset();
         setClock(1'700'000'000);
         std::srand(20241223);
+        SceneTargets::registerWithFlow();
     }
 
     void TearDown() override {

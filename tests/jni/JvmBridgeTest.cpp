@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
-#include "services/AdsInfoExpectations.h"
-#include "app/UserData.h"
+#include "common/ServiceConfig.h"
 #include "engine/Events.h"
 #include "engine/JavaHost.h"
+#include "services/AdsInfoExpectations.h"
 #include "services/FireBaseManager.h"
 #include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/UserData.h"
 #include "support/StdoutCapture.h"
 
 namespace {

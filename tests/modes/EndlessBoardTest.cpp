@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 #include "support/BoardFixture.h"
 
 namespace {

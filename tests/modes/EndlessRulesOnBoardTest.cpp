@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Events.h"
 #include "modes/Whirley.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameManager.h"
 
 namespace {
 

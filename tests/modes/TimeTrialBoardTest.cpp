@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Director.h"
@@ -16,6 +15,7 @@
 #include "modes/support/TimeTrialFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "modes/Whirley.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/RKMachine.h"
 
 namespace {
 

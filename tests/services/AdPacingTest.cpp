@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
+#include "common/ServiceConfig.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 
 namespace {
 

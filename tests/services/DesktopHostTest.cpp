@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/GameTestSupport.h"
-#include "app/RKMachine.h"
+#include "common/ServiceConfig.h"
 #include "host/DesktopHost.h"
 #include "services/FireBaseManager.h"
 #include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/RKMachine.h"
 
 namespace {
 

@@ -7,15 +7,16 @@
 #include <unistd.h>
 #include <cstdlib>
 
-#include "app/GameManager.h"
+#include "app/SceneTargets.h"
 #include "board/BallSprite.h"
+#include "common/ServiceConfig.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "services/ServiceConfig.h"
+#include "state/GameManager.h"
 #include "support/BoardFixture.h"
 
 bool TestGameLayer::touchesPaused() const {
@@ -83,6 +84,7 @@ void EndlessFixture::useTestFonts() {
 void EndlessFixture::SetUp() {
     test::HeadlessTestBase::SetUp();
     std::srand(7);
+    SceneTargets::registerWithFlow();
     engine::setLogToStderr(false);
     logSink_ = engine::addLogSink([this](const std::string& tag, const std::string& text) {
         log_.push_back(tag + ": " + text);

@@ -1,11 +1,11 @@
 #include "modes/support/TimeTrialFixture.h"
 
-#include "app/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
 #include "modes/TimeTrialGameScene.h"
 #include "screens/EndingLayer.h"
+#include "state/GameManager.h"
 
 bool TestTimeTrialLayer::touchesPaused() const {
     return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(

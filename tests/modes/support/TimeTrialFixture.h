@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "modes/TimeTrialGameLayer.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameTypes.h"
 
 class TimeTrialGameScene;
 

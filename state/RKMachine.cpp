@@ -1,4 +1,4 @@
-#include "app/RKMachine.h"
+#include "state/RKMachine.h"
 
 #include <algorithm>
 #include <cmath>

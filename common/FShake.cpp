@@ -1,4 +1,4 @@
-#include "app/FShake.h"
+#include "common/FShake.h"
 
 #include <cmath>
 #include <cstdlib>

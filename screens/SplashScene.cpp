@@ -1,6 +1,5 @@
-#include "app/SplashScene.h"
+#include "screens/SplashScene.h"
 
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -13,6 +12,7 @@
 #include "services/FireBaseManager.h"
 #include "services/NativeBridge.h"
 #include "services/SoundManager.h"
+#include "state/SceneFlow.h"
 
 namespace {
 
