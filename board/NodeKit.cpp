@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Actions.h"
+#include "engine/Random.h"
 #include "services/SoundManager.h"
 
 namespace NodeKit {
@@ -19,7 +20,7 @@ engine::Action* after(engine::Node* node, float seconds, std::function<void()> t
                                                     engine::CallFunc::create(std::move(then))));
 }
 
-int randomNumber() { return std::rand(); }
+int randomNumber() { return engine::Random::shared().next(); }
 
 void playEffect(const std::string& name) { SoundManager::getInstance()->playEffect(name); }
 

@@ -20,7 +20,7 @@ using SafeSprites::frameSprite;
 std::string frameName(const char* format, int number);
 // Runs `then` on `node` after `seconds` (an action on the node: it pauses and stops with it).
 engine::Action* after(engine::Node* node, float seconds, std::function<void()> then);
-// A random number of the game's generator (the C one, which a headless run seeds).
+// A draw of the game's random source (which a headless run seeds).
 int randomNumber();
 // Plays an effect through the sound manager.
 void playEffect(const std::string& name);

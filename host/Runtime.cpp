@@ -14,6 +14,7 @@
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
 
@@ -75,11 +76,11 @@ bool Runtime::setUp() {
     if (!setUpFrame()) return false;
     setUpAudio();
 
-    // Headless runs repeat exactly: the C generator keeps its fixed default unless a seed is given.
+    // Headless runs repeat exactly: the game's random source keeps its fixed default unless a seed is given.
     if (options_.seed) {
-        std::srand(*options_.seed);
+        engine::Random::shared().seed(*options_.seed);
     } else if (!options_.headless) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        engine::Random::shared().seed(static_cast<unsigned>(std::time(nullptr)));
     }
 
     // The wall clock of a headless run is its frame count: a game's length on the results comes out the same

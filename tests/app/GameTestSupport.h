@@ -22,6 +22,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 
 namespace gametest {
@@ -101,7 +102,7 @@ protected:
         engine::Platform::reset();
         engine::Director::reset();
         setClock(1'700'000'000);
-        std::srand(20241223);
+        engine::Random::shared().seed(20241223);
         SceneTargets::registerWithFlow();
     }
 

@@ -1,3 +1,4 @@
+#include "engine/Random.h"
 #include "modes/support/EndlessFixture.h"
 
 #include <cstdio>
@@ -83,7 +84,7 @@ void EndlessFixture::useTestFonts() {
 
 void EndlessFixture::SetUp() {
     test::HeadlessTestBase::SetUp();
-    std::srand(7);
+    engine::Random::shared().seed(7);
     SceneTargets::registerWithFlow();
     engine::setLogToStderr(false);
     logSink_ = engine::addLogSink([this](const std::string& tag, const std::string& text) {
@@ -128,8 +129,8 @@ TestGameLayer* EndlessFixture::makeBoard() {
 }
 
 void EndlessFixture::shootAt(engine::Vec2 target) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
 }
 
 int EndlessFixture::flyUntilLanded(int maxFrames) {
