@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "board/BallKinds.h"
 #include "common/SafeSprites.h"
 #include "engine/Sprite.h"
 
@@ -12,6 +13,8 @@ namespace engine {
 class Node;
 class Action;
 }  // namespace engine
+
+class BallSprite;
 
 namespace NodeKit {
 using SafeSprites::fileSprite;
@@ -22,6 +25,8 @@ std::string frameName(const char* format, int number);
 engine::Action* after(engine::Node* node, float seconds, std::function<void()> then);
 // A draw of the game's random source (which a headless run seeds).
 int randomNumber();
+// An egg of `kind`; null without its picture, said once per kind (the boards ask for eggs every frame).
+BallSprite* eggOfKind(BallColor kind);
 // Plays an effect through the sound manager.
 void playEffect(const std::string& name);
 }  // namespace NodeKit

@@ -13,9 +13,10 @@ bool TestTimeTrialLayer::touchesPaused() const {
 }
 
 BallSprite* TestTimeTrialLayer::launchFrom(engine::Vec2 from, engine::Vec2 direction) {
-    activeBall_->setPosition(from);
-    activeBall_->startMove(direction.normalized(), 0.f, 0.f);
-    return activeBall_;
+    BallSprite* shot = getActiveBall();
+    shot->setPosition(from);
+    shot->startMove(direction.normalized(), 0.f, 0.f);
+    return shot;
 }
 
 void TimeTrialFixture::SetUp() {
