@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/NativeEntry.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"

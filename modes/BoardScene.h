@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Scene.h"
+#include "screens/ScoredScene.h"
 
 namespace engine {
 class Label;
@@ -31,7 +32,7 @@ struct HudStyle {
     const char* enterEvent = nullptr;
 };
 
-class BoardScene : public engine::Scene {
+class BoardScene : public engine::Scene, public ScoredScene {
 public:
     static constexpr int kBoardTag = 2;
     // The notice that stands in for a board not built yet.

@@ -16,6 +16,7 @@ public:
     const char* getClassName() const override { return "FossilGameScene"; }
 
     virtual int getScore() const { return score_; }
+    double getShownScore() const override { return getScore(); }
     void updateScore(int score);
     void onGameEnd(bool cleared);
     BoardLayer* getPuzzleGameLayer() const;

@@ -13,6 +13,7 @@ public:
     const char* getClassName() const override { return "GameScene"; }
 
     virtual int getScore() const { return score_; }
+    double getShownScore() const override { return getScore(); }
     void updateScore(int score);
     void onGameEnd();
     GameLayer* getGameLayer() const;

@@ -15,6 +15,7 @@ public:
     const char* getClassName() const override { return "PuzzleGameScene"; }
 
     virtual int getScore() const { return score_; }
+    double getShownScore() const override { return getScore(); }
     void updateScore(int score);
     void onGameEnd(bool cleared);
     BoardLayer* getPuzzleGameLayer() const;

@@ -17,6 +17,7 @@ public:
 
     // Elapsed seconds.
     virtual float getScore() const { return score_; }
+    double getShownScore() const override { return getScore(); }
     void updateScore(float seconds);
     void updateRowToGo(int rows);
     void onGameEnd();

@@ -9,12 +9,9 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "modes/FossilGameScene.h"
-#include "modes/GameScene.h"
-#include "modes/PuzzleGameScene.h"
-#include "modes/TimeTrialGameScene.h"
 #include "screens/EndingResult.h"
 #include "screens/PopupCreator.h"
+#include "screens/ScoredScene.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
@@ -41,10 +38,7 @@ constexpr float kSlideSeconds = 0.3f;
 // The number the HUD of the running game scene shows: a score, or the time trial's elapsed seconds.
 double runningSceneScore() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (const auto* endless = dynamic_cast<const GameScene*>(scene)) return endless->getScore();
-    if (const auto* puzzle = dynamic_cast<const PuzzleGameScene*>(scene)) return puzzle->getScore();
-    if (const auto* timeTrial = dynamic_cast<const TimeTrialGameScene*>(scene)) return timeTrial->getScore();
-    if (const auto* fossil = dynamic_cast<const FossilGameScene*>(scene)) return fossil->getScore();
+    if (const auto* game = dynamic_cast<const ScoredScene*>(scene)) return game->getShownScore();
     engine::log("screens", "results: the running scene is no game scene; counting a score of 0");
     return 0.0;
 }

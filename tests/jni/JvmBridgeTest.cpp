@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
-#include "common/ServiceConfig.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Events.h"
 #include "engine/JavaHost.h"
 #include "services/AdsInfoExpectations.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
 #include "state/UserData.h"

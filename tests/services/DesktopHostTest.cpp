@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/GameTestSupport.h"
-#include "common/ServiceConfig.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "host/DesktopHost.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
 #include "state/RKMachine.h"

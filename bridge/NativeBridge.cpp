@@ -1,11 +1,11 @@
-#include "services/NativeBridge.h"
+#include "bridge/NativeBridge.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
