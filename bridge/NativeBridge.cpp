@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <variant>
 
+#include "bridge/HostMethods.h"
 #include "bridge/ServiceConfig.h"
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
@@ -13,18 +15,18 @@
 namespace {
 
 constexpr const char* kLogTag = "bridge";
-constexpr float kDefaultBannerHeight = 50.f;
 
 // One look-up of a host activity method; released when it goes out of scope.
-class HostMethod {
+class FoundMethod {
 public:
-    HostMethod(const char* name, const char* signature)
-        : found_(engine::JavaHost::getStaticMethodInfo(info_, ServiceConfig::kHostActivityClass, name, signature)) {}
-    ~HostMethod() {
+    explicit FoundMethod(const HostMethod& method)
+        : found_(engine::JavaHost::getStaticMethodInfo(info_, ServiceConfig::kHostActivityClass, method.name,
+                                                       method.signature)) {}
+    ~FoundMethod() {
         if (found_) engine::JavaHost::releaseMethodInfo(info_);
     }
-    HostMethod(const HostMethod&) = delete;
-    HostMethod& operator=(const HostMethod&) = delete;
+    FoundMethod(const FoundMethod&) = delete;
+    FoundMethod& operator=(const FoundMethod&) = delete;
 
     explicit operator bool() const { return found_; }
     engine::HostMethodInfo& info() { return info_; }
@@ -34,25 +36,20 @@ private:
     bool found_;
 };
 
-void callVoid(const char* name) {
-    HostMethod method(name, "()V");
+void callVoid(HostMethodId id) {
+    FoundMethod method(hostMethod(id));
     if (method) engine::JavaHost::callStaticVoidMethod(method.info(), std::vector<engine::HostArg>{});
 }
 
-bool callBool(const char* name) {
-    HostMethod method(name, "()Z");
-    if (!method) return false;
-    return engine::JavaHost::callStaticBooleanMethod(method.info(), std::vector<engine::HostArg>{});
-}
-
 // The video networks announce their attempt and their failure to find the host's method.
-bool callAnnouncedBool(const char* name) {
-    HostMethod method(name, "()Z");
+bool callBool(HostMethodId id) {
+    const HostMethod& row = hostMethod(id);
+    FoundMethod method(row);
     if (!method) {
-        engine::log(kLogTag, "Fall to call %s", name);
-        return false;
+        if (row.announced) engine::log(kLogTag, "Fall to call %s", row.name);
+        return std::get<bool>(row.failure);
     }
-    engine::log(kLogTag, "Call %s", name);
+    if (row.announced) engine::log(kLogTag, "Call %s", row.name);
     return engine::JavaHost::callStaticBooleanMethod(method.info(), std::vector<engine::HostArg>{});
 }
 
@@ -69,7 +66,7 @@ int32_t truncatedScore(float score) {
 extern "C" {
 
 void logEvent(const char* name) {
-    HostMethod method("LogFireBaseEvent", "(Ljava/lang/String;)V");
+    FoundMethod method(hostMethod(HostMethodId::LogFireBaseEvent));
     if (!method) {
         engine::log(kLogTag, "RK--- can not find method LogFireBaseEvent");
         return;
@@ -77,42 +74,43 @@ void logEvent(const char* name) {
     engine::JavaHost::callStaticVoidMethod(method.info(), name);
 }
 
-void vibrateSuperLight() { callVoid("vibrateSuperLight"); }
-void vibrateLight() { callVoid("vibrateLight"); }
-void vibrateLightLong() { callVoid("vibrateLightLong"); }
-void vibrateNormal() { callVoid("vibrateNormal"); }
+void vibrateSuperLight() { callVoid(HostMethodId::VibrateSuperLight); }
+void vibrateLight() { callVoid(HostMethodId::VibrateLight); }
+void vibrateLightLong() { callVoid(HostMethodId::VibrateLightLong); }
+void vibrateNormal() { callVoid(HostMethodId::VibrateNormal); }
 
-void startRecordScreenByEveryPlay() { callVoid("startRecord"); }
+void startRecordScreenByEveryPlay() { callVoid(HostMethodId::StartRecord); }
 void stopRecordScreenByEveryPlay() {}
 void showLastRecordVideoByEveryPlay() {}
 
-void signInGameCenter() { callVoid("signInGameService"); }
-bool isSigninGameCenter() { return callBool("IsSigninGameService"); }
+void signInGameCenter() { callVoid(HostMethodId::SignInGameService); }
+bool isSigninGameCenter() { return callBool(HostMethodId::IsSigninGameService); }
 
 void submitScoreToGameCenter(const char* board, float score) {
     const char* name = board != nullptr ? board : "";
     const int32_t points = truncatedScore(score);
     engine::log(kLogTag, "submit score %s %d", name, points);
-    HostMethod method("submitLeaderBoard", "(Ljava/lang/String;I)V");
+    FoundMethod method(hostMethod(HostMethodId::SubmitLeaderBoard));
     if (method) engine::JavaHost::callStaticVoidMethod(method.info(), name, points);
 }
 
-void showLeaderBoard() { callVoid("ShowLeaderBoard"); }
+void showLeaderBoard() { callVoid(HostMethodId::ShowLeaderBoard); }
 
-bool showFullScreenAds() { return callBool("showAdmobInter"); }
+bool showFullScreenAds() { return callBool(HostMethodId::ShowAdmobInter); }
 
 float getBannerAdsHeight() {
-    HostMethod method("GetBannerHeight", "()F");
-    if (!method) return kDefaultBannerHeight;
+    const HostMethod& row = hostMethod(HostMethodId::GetBannerHeight);
+    FoundMethod method(row);
+    if (!method) return std::get<float>(row.failure);
     return engine::JavaHost::callStaticFloatMethod(method.info(), std::vector<engine::HostArg>{});
 }
 
-bool showNormalVideoAds() { return callAnnouncedBool("showUnityVideo"); }
-bool showRewardVideoAds() { return callAnnouncedBool("showRewardUnityVideo"); }
-bool showVungleNormalVideoAds() { return callBool("showVungleVideo"); }
-bool showVungleRewardVideoAds() { return callBool("showVungleReward"); }
-bool showAppLovinInter() { return callAnnouncedBool("showApplovinVideo"); }
-bool showAppLovinReward() { return callAnnouncedBool("showApplovinRewardVideo"); }
+bool showNormalVideoAds() { return callBool(HostMethodId::ShowUnityVideo); }
+bool showRewardVideoAds() { return callBool(HostMethodId::ShowRewardUnityVideo); }
+bool showVungleNormalVideoAds() { return callBool(HostMethodId::ShowVungleVideo); }
+bool showVungleRewardVideoAds() { return callBool(HostMethodId::ShowVungleReward); }
+bool showAppLovinInter() { return callBool(HostMethodId::ShowApplovinVideo); }
+bool showAppLovinReward() { return callBool(HostMethodId::ShowApplovinRewardVideo); }
 
 void openReviewNativePopup() { engine::Platform::openURL(ServiceConfig::kStorePageUrl); }
 void shareVia(const char*, const char*) {}

@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-enum Phase { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+using enum TouchPhase;
 
 class Events : public test::HeadlessTestBase {
 protected:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
+#include "bridge/HostMethods.h"
 #include "bridge/NativeBridge.h"
 #include "bridge/ServiceConfig.h"
 #include "engine/Events.h"
@@ -163,6 +164,15 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+TEST_F(JvmBridge, TheActivityHasEveryHostMethodWithItsSignature) {
+    jclass cls = activity();
+    for (const HostMethod& method : kHostMethods) {
+        EXPECT_NE(env_->GetStaticMethodID(cls, method.name, method.signature), nullptr) << method.name;
+        env_->ExceptionClear();
+    }
+    env_->DeleteLocalRef(cls);
+}
 
 TEST_F(JvmBridge, EventsAndScoresArriveAsJavaTexts) {
     SystemHelper::FireBaseManager::LogEvent("SelectGameMode_FossilTouched");

@@ -158,8 +158,8 @@ void ScreenTest::doubleTapNode(const engine::Node* node) {
     ASSERT_NE(node, nullptr);
     const engine::Vec2 at = node->convertToWorldSpaceAR(engine::Vec2());
     for (int i = 0; i < 2; ++i) {
-        director()->queueTouch(0, 0, at);
-        director()->queueTouch(2, 0, at);
+        director()->queueTouch(engine::TouchPhase::Began, 0, at);
+        director()->queueTouch(engine::TouchPhase::Ended, 0, at);
     }
     stepFrames(1);
 }

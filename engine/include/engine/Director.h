@@ -31,6 +31,7 @@ class Scheduler;
 class ActionManager;
 class EventDispatcher;
 class Renderer;
+enum class TouchPhase;
 
 // A replacing fade through a colour (black by default). Input is off for its whole length.
 class TransitionFade;
@@ -91,7 +92,7 @@ public:
     Renderer* getRenderer() const { return renderer_; }
 
     // Input from a backend or a test; delivered at the start of the next frame.
-    void queueTouch(int phase, int id, Vec2 designLocation);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
+    void queueTouch(TouchPhase phase, int id, Vec2 designLocation);
 
     // Work to run on the main thread at step 2 of a coming frame (thread-safe).
     void runOnMainThread(std::function<void()> work);

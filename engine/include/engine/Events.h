@@ -19,6 +19,9 @@ namespace engine {
 
 class Node;
 
+// Where a touch is in its life; backends, scripts and tests feed touches with it.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 class Touch {
 public:
     int getId() const { return id_; }
@@ -113,7 +116,7 @@ public:
     void dispatchCustomEvent(const std::string& eventName, void* data = nullptr);
 
     // Backends and tests feed touches through these (the director queues them to the start of a frame).
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    using TouchPhase = engine::TouchPhase;
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
 
     // Input switch (off during scene transitions).

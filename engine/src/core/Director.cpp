@@ -36,7 +36,7 @@ struct Director::Impl {
     RefPtr<Scene> pending;
 
     struct QueuedTouch {
-        EventDispatcher::TouchPhase phase;
+        TouchPhase phase;
         int id;
         Vec2 location;
     };
@@ -168,10 +168,9 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
-void Director::queueTouch(int phase, int id, Vec2 designLocation) {
-    if (phase < 0 || phase > 3) return;
+void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
     std::lock_guard lock(impl_->queueMutex);
-    impl_->touches.push_back({static_cast<EventDispatcher::TouchPhase>(phase), id, designLocation});
+    impl_->touches.push_back({phase, id, designLocation});
 }
 
 void Director::runOnMainThread(std::function<void()> work) {

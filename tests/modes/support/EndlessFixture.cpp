@@ -128,8 +128,8 @@ TestGameLayer* EndlessFixture::makeBoard() {
 }
 
 void EndlessFixture::shootAt(engine::Vec2 target) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
 }
 
 int EndlessFixture::flyUntilLanded(int maxFrames) {

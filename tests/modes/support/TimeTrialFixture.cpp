@@ -49,8 +49,8 @@ TimeTrialGameScene* TimeTrialFixture::runTrialScene(EndlessMode difficulty) {
 }
 
 int TimeTrialFixture::shootAndLand(engine::Vec2 target, int maxFrames) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
     BallSprite* flying = trial_->getActiveBall();
     for (int frame = 1; frame <= maxFrames; ++frame) {
         stepFrames(1);
