@@ -33,8 +33,6 @@ public:
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
 
-    const StartOptions& getStartOptions() const { return start_; }
-
     // The design size and content scale for a frame of w x h pixels (portrait 375 x 667, landscape 667 x 375;
     // the content scale is 2 either way).
     static void applyResolution(float frameWidth, float frameHeight);
