@@ -225,9 +225,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     if (name == "frames") {
         runFrames(std::stoul(args[0]));
     } else if (name == "down" || name == "move" || name == "up") {
-        const engine::TouchPhase phase = name == "down"   ? engine::TouchPhase::Began
-                                         : name == "move" ? engine::TouchPhase::Moved
-                                                          : engine::TouchPhase::Ended;
+        const engine::TouchPhase phase = name == "down" ? engine::TouchPhase::Began : name == "move" ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
         director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
     } else if (name == "tap") {
         tap(number(args[0]), number(args[1]));

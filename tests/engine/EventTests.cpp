@@ -16,7 +16,8 @@ using namespace engine;
 
 namespace {
 
-using enum TouchPhase;
+constexpr TouchPhase Began = TouchPhase::Began, Moved = TouchPhase::Moved, Ended = TouchPhase::Ended,
+                     Cancelled = TouchPhase::Cancelled;
 
 class Events : public test::HeadlessTestBase {
 protected:

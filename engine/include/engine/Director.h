@@ -30,8 +30,8 @@ class Scene;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
-class Renderer;
 enum class TouchPhase;
+class Renderer;
 
 // A replacing fade through a colour (black by default). Input is off for its whole length.
 class TransitionFade;

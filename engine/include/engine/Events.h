@@ -17,10 +17,10 @@
 
 namespace engine {
 
-class Node;
-
-// Where a touch is in its life; backends, scripts and tests feed touches with it.
+// Where a touch is in its life: down, moving, up, or taken away (the window lost it).
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class Node;
 
 class Touch {
 public:

@@ -157,21 +157,18 @@ bool Window::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
                     impl_->mouseDown = true;
-                    director->queueTouch(TouchPhase::Began, kMouseTouchId,
-                                         impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Began, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (impl_->mouseDown) {
-                    director->queueTouch(TouchPhase::Moved, kMouseTouchId,
-                                         impl_->toDesign(event.motion.x, event.motion.y));
+                    director->queueTouch(TouchPhase::Moved, kMouseTouchId, impl_->toDesign(event.motion.x, event.motion.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
                     impl_->mouseDown = false;
-                    director->queueTouch(TouchPhase::Ended, kMouseTouchId,
-                                         impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Ended, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
                 }
                 break;
             case SDL_KEYDOWN:
