@@ -22,7 +22,9 @@ constexpr float kLandscapePictureHeight = 750.f;
 
 }  // namespace
 
-GameApp::GameApp(StartOptions start) : start_(start) {}
+GameApp::GameApp(StartOptions start) : start_(start) {
+    engine::FileUtils::getInstance()->setApplicationName(kApplicationName);
+}
 
 GLContextAttrs GameApp::initGLContextAttrs() const { return GLContextAttrs{}; }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/GameApp.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -97,6 +98,8 @@ bool Runtime::setUp() {
 
 void Runtime::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Named before anything asks for the data folder: the engine demo keeps its taps there too.
+    files->setApplicationName(GameApp::kApplicationName);
     files->setAssetRoot(options_.assetsDir.empty() ? defaultAssetRoot() : options_.assetsDir);
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"

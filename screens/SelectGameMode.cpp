@@ -1,6 +1,6 @@
 #include "screens/SelectGameMode.h"
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"

@@ -1,5 +1,6 @@
 #include "screens/SplashScene.h"
 
+#include "bridge/NativeBridge.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -10,7 +11,6 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
 #include "services/SoundManager.h"
 #include "state/SceneFlow.h"
 

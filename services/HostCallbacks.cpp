@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
 #include "services/Vibrator.h"
 
-#include "services/NativeBridge.h"
+#include "bridge/NativeBridge.h"
 #include "state/UserData.h"
 
 namespace SystemHelper {

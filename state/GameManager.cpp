@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "common/Version.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"

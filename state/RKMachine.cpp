@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "bridge/NativeBridge.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
@@ -16,7 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "services/NativeBridge.h"
 
 namespace {
 

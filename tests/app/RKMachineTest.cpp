@@ -6,7 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameTestSupport.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Scene.h"

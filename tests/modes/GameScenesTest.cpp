@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "board/BallSprite.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/HostRegistry.h"

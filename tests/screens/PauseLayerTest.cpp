@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ControlSlider.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"

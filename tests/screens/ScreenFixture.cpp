@@ -4,7 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/SceneTargets.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

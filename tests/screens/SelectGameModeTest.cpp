@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "screens/PauseLayer.h"

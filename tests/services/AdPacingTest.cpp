@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "services/FireBaseManager.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "app/GameTestSupport.h"
-#include "common/ServiceConfig.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Platform.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
 #include "state/UserData.h"

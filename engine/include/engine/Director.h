@@ -122,9 +122,9 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
-    Size frameSize_{750, 1334};
-    Size designSize_{375, 667};
-    Size visibleSize_{375, 667};
+    Size frameSize_;
+    Size designSize_;
+    Size visibleSize_;
     float contentScaleFactor_ = 1.f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -89,9 +89,9 @@ void Director::resetState() {
     eventDispatcher_ = std::make_unique<EventDispatcher>();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {750, 1334};
-    designSize_ = {375, 667};
-    visibleSize_ = {375, 667};
+    frameSize_ = {};
+    designSize_ = {};
+    visibleSize_ = {};
     contentScaleFactor_ = 1.f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;

@@ -10,7 +10,7 @@
 
 #include "app/SceneTargets.h"
 #include "board/BallSprite.h"
-#include "common/ServiceConfig.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
