@@ -19,11 +19,16 @@
 //   isVoidShot           puzzle: a shot along a screen edge lands nowhere
 //   hatchesShakingEggs   puzzle, fossil: no shaking eggs hatch
 //   dropFloatingEgg      fossil: the anchor egg's long fall clears the stage
-//   winPoints            endless: points to the counter; time trial: points counted nowhere
+//   winPoints            time trial: points are shown but counted nowhere
 //   afterLandingResolved time trial: the wall's limit and its sinking
 //   afterReload          time trial: the clear test; puzzle: the stomp count and the clear test
 //   onFirstRelease       endless: the wall starts sinking; puzzle, fossil: the re-index flag
 //   acceptsInput         puzzle, fossil: input is off while the stage slides in and during a stomp
+// and in BoardRules: holdsComponent (time trial: the frame holds the top row; puzzle: groups held at the top
+// row; fossil: at row 21), formsGroup (puzzle: stones never group), landingColumns and indexColumns
+// (puzzle, fossil: columns taken down, up to 8/9/10), comboWindow and comboArmsDynamite (puzzle, fossil: 2.5 s
+// and no dynamite). Shared helpers serve the rest: layRow, restackByRow, watchDangerLine (the rope's blinking
+// and its countdown's start), shakeRandomEggs, and mayAim, the one guard of every touch.
 // The ended state (markGameEnded) is one for every board: no frame pass, touch or landing after it.
 
 #include <functional>
