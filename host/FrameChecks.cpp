@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/BoardLayer.h"
 #include "engine/Scene.h"

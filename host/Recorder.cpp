@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "app/Version.h"
+#include "common/Version.h"
 #include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/Log.h"
 #include "host/Checkpoint.h"
 #include "host/GameSnapshot.h"
@@ -89,9 +90,9 @@ void Recorder::writeHeader(const std::vector<std::string>& optionWords) {
 void Recorder::attach(std::function<uint64_t()> framesRun) {
     framesRun_ = std::move(framesRun);
     engine::Director* director = engine::Director::getInstance();
-    director->onTouchQueued = [this](int phase, int, engine::Vec2 at) {
+    director->onTouchQueued = [this](engine::TouchPhase phase, int, engine::Vec2 at) {
         catchUp(framesRun_());
-        line(std::string(kTouchCommands[phase]) + " " + coordinate(at.x) + " " + coordinate(at.y));
+        line(std::string(kTouchCommands[static_cast<int>(phase)]) + " " + coordinate(at.x) + " " + coordinate(at.y));
     };
     auto background = director->onEnterBackground;
     director->onEnterBackground = [this, background] {

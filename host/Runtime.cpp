@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/GameApp.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -14,6 +15,7 @@
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
 
@@ -75,10 +77,11 @@ bool Runtime::setUp() {
     if (!setUpFrame()) return false;
     setUpAudio();
 
-    // Headless runs repeat exactly: the C generator keeps its fixed default (seed 1) unless a seed is given.
+    // Headless runs repeat exactly: the game's random source keeps its fixed default (seed 1) unless a seed
+    // is given.
     const bool recording = !options_.recordFile.empty();
     seed_ = options_.seed.value_or(options_.headless ? 1u : static_cast<unsigned>(std::time(nullptr)));
-    if (options_.seed || !options_.headless) std::srand(seed_);
+    if (options_.seed || !options_.headless) engine::Random::shared().seed(seed_);
 
     // The wall clock of a headless or recorded run is its frame count: a game's length on the results comes
     // out the same however fast this machine plays it, and a replay reads the calendar the recording did.
@@ -116,6 +119,8 @@ void Runtime::finishRecording() { recorder_.finish(framesRun_.load()); }
 
 void Runtime::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Named before anything asks for the data folder: the engine demo keeps its taps there too.
+    files->setApplicationName(GameApp::kApplicationName);
     files->setAssetRoot(options_.assetsDir.empty() ? defaultAssetRoot() : options_.assetsDir);
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 }

@@ -15,6 +15,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "host/GameEnding.h"
 #include "host/Checkpoint.h"
@@ -28,7 +29,6 @@ namespace host {
 
 namespace {
 
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
 // What a recording's `options` line may set: what shapes the game, not where the run writes.
 constexpr const char* kRecordedOptions[] = {"--screen", "--start", "--mode", "--difficulty", "--level",
                                             "--seed", "--clock-start", "--banner-height", "--fake-ads"};
@@ -296,9 +296,9 @@ bool ScriptRunner::compareCheckpoint(const ScriptCommand& command, std::string& 
 
 void ScriptRunner::tap(float x, float y) {
     engine::Director* director = engine::Director::getInstance();
-    director->queueTouch(kTouchBegan, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Began, kScriptTouchId, {x, y});
     runFrames(1);
-    director->queueTouch(kTouchEnded, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Ended, kScriptTouchId, {x, y});
     runFrames(1);
 }
 
@@ -310,10 +310,10 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     if (name == "frames") {
         runFrames(std::stoul(args[0]));
     } else if (name == "down" || name == "move" || name == "up") {
-        const int phase = name == "down" ? kTouchBegan : name == "move" ? kTouchMoved : kTouchEnded;
+        const engine::TouchPhase phase = name == "down" ? engine::TouchPhase::Began : name == "move" ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
         director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
     } else if (name == "cancel") {
-        director->queueTouch(kTouchCancelled, kScriptTouchId, {number(args[0]), number(args[1])});
+        director->queueTouch(engine::TouchPhase::Cancelled, kScriptTouchId, {number(args[0]), number(args[1])});
     } else if (name == "checkpoint") {
         return compareCheckpoint(command, error);
     } else if (name == "build") {
@@ -361,7 +361,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
         if (director->onEnterForeground) director->onEnterForeground();
     } else if (name == "seed") {
         noteForRecording(command);
-        std::srand(static_cast<unsigned>(std::stoul(args[0])));
+        engine::Random::shared().seed(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
         noteForRecording(command);
         runtime_.frameChecks().forgetScore();

@@ -12,7 +12,7 @@
 //   event NAME           dispatches a custom event
 //   background / foreground
 //                        the application's background and foreground callbacks
-//   seed N               seeds the C library's random generator
+//   seed N               seeds the game's random source
 //   quit                 stops the program
 //   cancel X Y           touch 0 is cancelled (a window losing focus mid-drag)
 // and, in a recording (Recorder.h):
