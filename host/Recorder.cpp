@@ -78,13 +78,14 @@ bool Recorder::open(const std::string& file, std::string& error) {
     return true;
 }
 
-void Recorder::writeHeader(const std::vector<std::string>& optionWords) {
+void Recorder::writeHeader(const std::vector<std::string>& optionWords, const std::vector<std::string>& stored) {
     line("# A recorded run of " + std::string(pellomar::kGameName) + "; replay it with");
     line("#   pellomar --headless --data DIR --script FILE");
     line("build " + buildText());
     std::string options = "options";
     for (const std::string& word : optionWords) options += " " + word;
     line(options);
+    for (const std::string& value : stored) line("stored " + value);
 }
 
 void Recorder::attach(std::function<uint64_t()> framesRun) {

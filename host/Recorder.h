@@ -5,6 +5,7 @@
 //   # comment lines saying how to replay it
 //   build TEXT                 the program that recorded it (a replay by another build says so and goes on)
 //   options ARGS               screen, start, seed, clock, host switches
+//   stored TYPE KEY VALUE      the store the run started with, a value a line
 //   frames N                   the frames between two inputs
 //   down|move|up|cancel X Y    touch 0 (the mouse in a window), as it was queued
 //   background / foreground    the application going to the background and back
@@ -31,8 +32,9 @@ public:
 
     // Opens FILE (and its states file) for writing: false, with `error`, when it cannot.
     bool open(const std::string& file, std::string& error);
-    // The header: the build and the options a replay starts with (`optionWords` as parseOptions reads them).
-    void writeHeader(const std::vector<std::string>& optionWords);
+    // The header: the build, the options a replay starts with (`optionWords` as parseOptions reads them) and
+    // the store it starts from (`stored` lines, StoredValues.h).
+    void writeHeader(const std::vector<std::string>& optionWords, const std::vector<std::string>& stored);
     // Starts watching the director's input and the application callbacks (once the first scene is set up,
     // since the game installs its callbacks then); `framesRun` tells the frames completed so far.
     void attach(std::function<uint64_t()> framesRun);

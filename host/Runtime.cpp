@@ -13,11 +13,13 @@
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/JavaHost.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
+#include "host/StoredValues.h"
 
 namespace host {
 
@@ -74,6 +76,7 @@ bool Runtime::setUp() {
     }
 
     setUpFiles();
+    for (const std::vector<std::string>& value : startStore_) applyStored(value, *engine::KeyValueStore::getInstance());
     if (!setUpFrame()) return false;
     setUpAudio();
 
@@ -106,7 +109,8 @@ bool Runtime::setUp() {
         }
         const engine::Size frame = window_->getFrameSize();
         recorder_.writeHeader(replayOptionWords(options_, static_cast<int>(frame.width), static_cast<int>(frame.height),
-                                                seed_, clockStart_));
+                                                seed_, clockStart_),
+                              storedLines(*engine::KeyValueStore::getInstance()));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Window.h"
 #include "host/CallLog.h"
@@ -36,6 +37,8 @@ public:
     bool shouldQuit() const;
     void requestQuit();
 
+    // Values the store is given before anything reads it (a replayed recording's `stored` lines).
+    void startStoreWith(std::vector<std::vector<std::string>> values) { startStore_ = std::move(values); }
     // --record: starts watching the input once the first scene is set up, and writes the end.
     void startRecording();
     void finishRecording();
@@ -65,6 +68,7 @@ private:
     CallLog callLog_;
     Recorder recorder_;
     FrameChecks frameChecks_;
+    std::vector<std::vector<std::string>> startStore_;
     unsigned seed_ = 1;
     int64_t clockStart_ = 0;
     // The run must come out the same however fast this machine is: pictures arrive in the next frame.

@@ -24,6 +24,7 @@
 #include "host/Recorder.h"
 #include "host/Runtime.h"
 #include "host/SceneDump.h"
+#include "host/StoredValues.h"
 
 namespace host {
 
@@ -35,7 +36,7 @@ constexpr const char* kRecordedOptions[] = {"--screen", "--start", "--mode", "--
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text, Ending, Options, Checkpoint };
+enum class Arguments { None, Count, Point, Path, Text, Ending, Options, Checkpoint, Stored };
 
 struct CommandRule {
     const char* name;
@@ -49,7 +50,7 @@ constexpr CommandRule kCommands[] = {
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
     {"cancel", Arguments::Point},     {"build", Arguments::Text},      {"options", Arguments::Options},
-    {"checkpoint", Arguments::Checkpoint},
+    {"checkpoint", Arguments::Checkpoint}, {"stored", Arguments::Stored},
 };
 
 const CommandRule* findCommand(const std::string& name) {
@@ -152,6 +153,11 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
             command.args = parts;
             return "";
         }
+        case Arguments::Stored: {
+            if (std::string problem = checkStored(parts); !problem.empty()) return problem;
+            command.args = parts;
+            return "";
+        }
         case Arguments::Checkpoint: {
             Checkpoint checkpoint;
             std::string problem;
@@ -211,10 +217,11 @@ bool parseScript(const std::string& text, const std::string& source, Script& scr
         const std::string rest = nameEnd == std::string::npos ? "" : trim(content.substr(nameEnd));
         const CommandRule* rule = findCommand(command.name);
         std::string problem = rule ? readArguments(*rule, rest, command) : "unknown command '" + command.name + "'";
-        if (problem.empty() && command.name == "options" && startedPlaying) {
-            problem = "options must come before the first command that plays";
+        const bool header = command.name == "options" || command.name == "stored" || command.name == "build";
+        if (problem.empty() && header && command.name != "build" && startedPlaying) {
+            problem = command.name + " must come before the first command that plays";
         }
-        if (command.name != "options" && command.name != "build") startedPlaying = true;
+        if (!header) startedPlaying = true;
         if (!problem.empty()) {
             error = source + ":" + std::to_string(lineNumber) + ": " + problem;
             return false;
@@ -245,6 +252,14 @@ std::vector<std::string> recordedOptions(const Script& script) {
         if (command.name == "options") words.insert(words.end(), command.args.begin(), command.args.end());
     }
     return words;
+}
+
+std::vector<std::vector<std::string>> recordedStore(const Script& script) {
+    std::vector<std::vector<std::string>> values;
+    for (const ScriptCommand& command : script.commands) {
+        if (command.name == "stored") values.push_back(command.args);
+    }
+    return values;
 }
 
 bool ScriptRunner::run(const Script& script, std::string& error) {
@@ -321,8 +336,8 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
             engine::log("replay", "recorded by %s, replayed by %s", args[0].c_str(), Recorder::buildText().c_str());
             buildNoted_ = true;
         }
-    } else if (name == "options") {
-        // Taken before the program started (recordedOptions).
+    } else if (name == "options" || name == "stored") {
+        // Taken before the program started (recordedOptions, recordedStore).
     } else if (name == "tap") {
         tap(number(args[0]), number(args[1]));
     } else if (name == "tap-node") {

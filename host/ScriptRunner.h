@@ -19,6 +19,9 @@
 //   build TEXT           the build that recorded it; another build logs one line and goes on
 //   options ARGS         the run's own options (screen, start, seed, clock, host switches), before the first
 //                        command that plays; the program starts with them, the command line's own on top
+//   stored TYPE KEY VALUE
+//                        a value of the store the recorded run started with (StoredValues.h), before the
+//                        first command that plays; written into the --data folder's store before the start
 //   checkpoint ...       compares the game with the recording's (Checkpoint.h): a difference stops the run
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
@@ -52,6 +55,8 @@ bool parseScript(const std::string& text, const std::string& source, Script& scr
 bool loadScript(const std::string& path, Script& script, std::string& error);
 // The words of the script's `options` lines, as the command line would give them.
 std::vector<std::string> recordedOptions(const Script& script);
+// The values of the script's `stored` lines (StoredValues.h), each as its words.
+std::vector<std::vector<std::string>> recordedStore(const Script& script);
 
 class ScriptRunner {
 public:

@@ -52,7 +52,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A recording's store is written into the store of the replay: never into the player's own.
+    const std::vector<std::vector<std::string>> stored = host::recordedStore(script);
+    if (!stored.empty() && parsed.options.dataDir.empty()) {
+        std::fprintf(stderr, "pellomar: %s sets the store it was recorded with: give the replay a --data folder\n",
+                     script.source.c_str());
+        return kExitUsage;
+    }
+
     host::Runtime runtime(parsed.options);
+    runtime.startStoreWith(stored);
     if (!runtime.setUp()) return kExitCannotStart;
     engine::log("main", "pellomar starting");
     switch (host::startFirstScene(runtime)) {

@@ -197,6 +197,10 @@ TEST_F(RecordReplay, ARecordingsOwnLinesAreCheckedBeforeItRuns) {
         {"checkpoint 12 abc scene=X eggs=0:811c9dc5 score=0\n", "checkpoint needs"},
         {"checkpoint 12 811c9dc5 scene=X eggs=zero score=0\n", "checkpoint needs"},
         {"cancel 1\n", "X Y"},
+        {"frames 1\nstored int k 1\n", "stored must come before the first command that plays"},
+        {"stored int k x\n", "stored int takes a whole number"},
+        {"stored long k 1\n", "stored takes bool, int, float or string"},
+        {"stored string k a%2\n", "bad %XX escape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -206,6 +210,33 @@ TEST_F(RecordReplay, ARecordingsOwnLinesAreCheckedBeforeItRuns) {
         EXPECT_NE(run.err.find("bad.txt:"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+TEST_F(RecordReplay, TheReplayStartsFromTheStoreTheRecordedRunStartedWith) {
+    // A store with a game behind it: a best score and one game ended (what paces the rate popup and ads).
+    scratch.write("game.txt", readFile(kSource + "/tests/host/scripts/endless_seed7.txt"));
+    const std::vector<std::string> common = {"--headless", "--assets", kSource + "/assets"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), common.begin(), common.end());
+        return runPellomar(args, scratch.path());
+    };
+    ASSERT_EQ(run({"--data", scratch.file("played"), "--start", "game", "--seed", "7", "--script", "game.txt"}).status, 0);
+    scratch.write("store.txt", "store -\n");
+    const ProgramResult before = run({"--data", scratch.file("played"), "--script", "store.txt"});
+    ASSERT_NE(before.out.find("\"game_end_timed\": 1"), std::string::npos) << before.out;
+
+    ASSERT_EQ(run({"--data", scratch.file("played"), "--start", "game", "--frames", "400", "--record", "next.txt"}).status, 0);
+    EXPECT_NE(scratch.read("next.txt").find("\nstored int game_end_timed 1\n"), std::string::npos);
+    EXPECT_NE(scratch.read("next.txt").find("\nstored int Pellomar%20Brisquetbest_score_0 "), std::string::npos);
+
+    // Never into the player's own store: a replay of it needs a folder of its own.
+    const ProgramResult nowhere = run({"--script", "next.txt"});
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_NE(nowhere.err.find("give the replay a --data folder"), std::string::npos) << nowhere.err;
+
+    const ProgramResult replayed = run({"--data", scratch.file("fresh"), "--script", "next.txt"});
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(run({"--data", scratch.file("fresh"), "--script", "store.txt"}).out, before.out);
 }
 
 }  // namespace
