@@ -160,7 +160,7 @@ std::string usageText() {
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
         "  store FILE | event NAME | background | foreground | seed N | quit | cancel X Y |\n"
         "  end-game cleared|lost SCORE (the running game ends at once with SCORE on its HUD)\n"
-        "A recording (--record) adds: build TEXT | options ARGS (first, the run's own options) |\n"
+        "A recording (--record) adds: build TEXT | options ARGS | stored TYPE KEY VALUE (first: how the run began) |\n"
         "  checkpoint FRAME HASH scene=NAME eggs=N:HASH score=S (a replay that differs there exits with status 3)\n"
         "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
         "i-th child in dump order). A script error names the line and exits with status 2.\n";
