@@ -11,6 +11,9 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.05; done
 export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
+# Under the sanitizers: the system's X11, D-Bus and GL libraries keep memory of their own to the end; the leak
+# check of our code is the headless replay's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$program" --start game --mode 0 --difficulty 0 --data "$work/data" --assets "$assets" \
   --record "$work/window.txt" --frames "$frames" > "$work/window.log" 2>&1 &
 game=$!
