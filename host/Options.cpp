@@ -150,9 +150,12 @@ std::string usageText() {
         "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
         "  store FILE | event NAME | background | foreground | seed N | quit |\n"
-        "  end-game cleared|lost SCORE (the running game ends at once with SCORE on its HUD)\n"
+        "  key KEY | key-down KEY | key-up KEY (escape, enter, space, left, right, up, down, p) |\n"
+        "  end-game cleared|lost SCORE (the running game ends with SCORE on its HUD, as its board would end it)\n"
         "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
-        "i-th child in dump order). A script error names the line and exits with status 2.\n";
+        "i-th child in dump order). A script error names the line and exits with status 2.\n"
+        "\nKeys in a window: Escape is the back key, P pauses, Left/Right aim, Space or Up shoots,\n"
+        "F11 or Alt+Enter switches full screen.\n";
     return text;
 }
 

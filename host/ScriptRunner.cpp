@@ -28,7 +28,7 @@ constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text, Ending };
+enum class Arguments { None, Count, Point, Path, Text, Ending, Key };
 
 struct CommandRule {
     const char* name;
@@ -41,7 +41,26 @@ constexpr CommandRule kCommands[] = {
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
+    {"key", Arguments::Key},          {"key-down", Arguments::Key},    {"key-up", Arguments::Key},
 };
+
+// The keys a script can press, by the names it writes them with.
+struct KeyName {
+    const char* name;
+    engine::KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"escape", engine::KeyCode::Escape}, {"enter", engine::KeyCode::Enter}, {"space", engine::KeyCode::Space},
+    {"left", engine::KeyCode::Left},     {"right", engine::KeyCode::Right}, {"up", engine::KeyCode::Up},
+    {"down", engine::KeyCode::Down},     {"p", engine::KeyCode::P},
+};
+
+const KeyName* findKey(const std::string& name) {
+    for (const KeyName& key : kKeyNames) {
+        if (name == key.name) return &key;
+    }
+    return nullptr;
+}
 
 const CommandRule* findCommand(const std::string& name) {
     for (const CommandRule& rule : kCommands) {
@@ -125,6 +144,13 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
             command.args = parts;
             return "";
         }
+        case Arguments::Key:
+            if (parts.size() != 1 || findKey(parts[0]) == nullptr) {
+                return std::string(rule.name) + " needs one key (escape, enter, space, left, right, up, down, p), got '" +
+                       rest + "'";
+            }
+            command.args = parts;
+            return "";
         case Arguments::Text:
             if (rest.empty()) return std::string(rule.name) + " needs a " + (command.name == "event" ? "name" : "file");
             command.args = {rest};
@@ -267,6 +293,16 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
         std::srand(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
         if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
+    } else if (name == "key" || name == "key-down" || name == "key-up") {
+        const engine::KeyCode key = findKey(args[0])->key;
+        if (name != "key-up") director->queueKey(key, true);
+        if (name == "key") {
+            runFrames(1);
+            director->queueKey(key, false);
+            runFrames(1);
+        } else if (name == "key-up") {
+            director->queueKey(key, false);
+        }
     } else if (name == "quit") {
         quit_ = true;
         runtime_.requestQuit();

@@ -6,6 +6,10 @@
 //                        start of the next frame
 //   tap X Y              down, one frame, up, one frame
 //   tap-node PATH        tap the world centre of a node's bounding box (see NodePath.h); the node must be shown
+//   key-down KEY / key-up KEY
+//                        press or let go a key (escape, enter, space, left, right, up, down, p), delivered at
+//                        the start of the next frame
+//   key KEY              key-down, one frame, key-up, one frame
 //   screenshot FILE      the current frame as PNG
 //   dump FILE            the running scene as JSON (SceneDump.h)
 //   store FILE           the key-value store as one JSON object

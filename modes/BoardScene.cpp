@@ -12,6 +12,8 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "modes/KeyboardAim.h"
+#include "screens/BackKey.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
@@ -63,6 +65,7 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
             board->setPosition(0.5f * W, 0.5f * H - 0.5f * H * (1.f - shrink) * shrink);
         }
         addChild(board, kBoardTag, kBoardTag);
+        KeyboardAim::attach(dynamic_cast<BoardLayer*>(board));
     } else if (engine::Label* notice = engine::Label::createWithTTF(
                    "This board is not built yet.\nPause, then Select Difficulty\nto go back.", "PoetsenOne-Regular.ttf", 20)) {
         // Said on screen, so a player who picked this mode is not left before an empty sky.
@@ -71,6 +74,17 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
         notice->setPosition(0.5f * W, 0.55f * H);
         addChild(notice, kMissingBoardTag, kMissingBoardTag);
     }
+
+    // The back key and the pause key are the pause button while the game runs (the pause overlay takes them
+    // once it is open; the results take nothing).
+    BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, [this] {
+        auto* playing = dynamic_cast<BoardLayer*>(getBoardNode());
+        const bool ended = getChildByTag(style_.endingTag) != nullptr || (playing != nullptr && playing->isGameEnded());
+        if (ended || getChildByTag(style_.pauseTag) != nullptr) return false;
+        NodeKit::playEffect("SE_Button_1.mp3");
+        pauseGame();
+        return true;
+    });
 
     engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
     if (style.scaledBoard) button->setScale(shrink);

@@ -5,8 +5,10 @@
 #include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
+#include "screens/BackKey.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
@@ -67,6 +69,11 @@ bool SelectGameMode::init() {
     addSettingsAndPrivacy();
     addHeadings();
     swallowAllTouches(this);
+    // The first screen: the back key leaves the game.
+    BackKey::onBack(this, [] {
+        engine::Director::getInstance()->end();
+        return true;
+    });
     return true;
 }
 
