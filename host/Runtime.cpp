@@ -18,6 +18,7 @@
 #include "engine/Platform.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
+#include "host/AddressNotice.h"
 #include "host/WindowIcon.h"
 #include "host/WindowPlace.h"
 
@@ -47,6 +48,7 @@ std::string defaultAssetRoot() {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+    engine::Platform::setNoBrowserObserver(nullptr);
     // The window's size and place for the next start.
     if (window_ && !window_->isOffscreen()) saveWindowPlace(*engine::KeyValueStore::getInstance(), window_->placement());
     engine::Clock::setFake(nullptr);
@@ -66,6 +68,11 @@ bool Runtime::setUp() {
     engine::AudioEngine::setFrameCounter(frameNumber);
     engine::Platform::setFrameCounter(frameNumber);
     engine::Platform::setLaunchBrowser(!options_.headless);
+    // Without a browser the page's address is shown to the player, on the next frame (not in the middle of
+    // the tap that asked for it).
+    engine::Platform::setNoBrowserObserver([](const std::string& url) {
+        engine::Director::getInstance()->runOnMainThread([url] { AddressNotice::show(url); });
+    });
 
     if (!options_.logCallsFile.empty()) {
         if (!callLog_.open(options_.logCallsFile, frameNumber)) {

@@ -21,11 +21,11 @@ struct AimState {
     bool pressed = false;
     bool turning = false;
 
-    // Where the keys' finger is for the current angle, in world points.
+    // Where the keys' finger is for the current angle, in world points: always the same height above the
+    // arrow's foot (well above the slingshot, where a finger aims rather than pulls), along the aim.
     engine::Vec2 finger() const {
         const engine::Vec2 foot = board->getArrow() != nullptr ? board->getArrow()->getPosition() : board->getPivot();
-        const engine::Vec2 local(foot.x + KeyboardAim::kReach * std::sin(angle * kDegrees),
-                                 foot.y + KeyboardAim::kReach * std::cos(angle * kDegrees));
+        const engine::Vec2 local(foot.x + KeyboardAim::kReach * std::tan(angle * kDegrees), foot.y + KeyboardAim::kReach);
         return board->convertToWorldSpace(local);
     }
     void touch(int phase) { engine::Director::getInstance()->queueTouch(phase, KeyboardAim::kTouchId, finger()); }

@@ -18,7 +18,7 @@ public:
     // Degrees a second the aim turns while Left or Right is held, and how far from straight up it goes.
     static constexpr float kTurnRate = 75.f;
     static constexpr float kLimit = 75.f;
-    // How far from the arrow's foot the keys' finger is (above the slingshot, so it aims where it points).
+    // How far above the arrow's foot the keys' finger is (above the slingshot, so it aims where it points).
     static constexpr float kReach = 250.f;
 
     static void attach(BoardLayer* board);
