@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -244,6 +245,14 @@ void ScriptRunner::tap(float x, float y) {
     runFrames(1);
 }
 
+std::string ScriptRunner::outputPath(const std::string& file) const {
+    const std::string& folder = runtime_.options().outDir;
+    if (file == "-" || folder.empty() || std::filesystem::path(file).is_absolute()) return file;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (std::filesystem::path(folder) / file).string();
+}
+
 bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     engine::Director* director = engine::Director::getInstance();
     const std::string& name = command.name;
@@ -268,18 +277,18 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
             node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
         tap(box.getMidX(), box.getMidY());
     } else if (name == "screenshot") {
-        if (!runtime_.saveScreenshot(args[0])) {
+        if (!runtime_.saveScreenshot(outputPath(args[0]))) {
             error = "cannot write the screenshot " + args[0];
             return false;
         }
     } else if (name == "dump") {
         const std::string json = dumpScene(director->getRunningScene(), runtime_.framesRun(), director->getVisibleSize());
-        if (!writeOutput(args[0], json)) {
+        if (!writeOutput(outputPath(args[0]), json)) {
             error = "cannot write the dump " + args[0];
             return false;
         }
     } else if (name == "store") {
-        if (!writeOutput(args[0], engine::KeyValueStore::getInstance()->toJson() + "\n")) {
+        if (!writeOutput(outputPath(args[0]), engine::KeyValueStore::getInstance()->toJson() + "\n")) {
             error = "cannot write the store " + args[0];
             return false;
         }

@@ -20,8 +20,8 @@
 //   quit                 stops the program
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
-// of the line; FILE "-" is standard output. The whole script is checked before it runs; any error names the
-// line.
+// of the line; FILE "-" is standard output, and a relative FILE goes into the --out folder when one is given.
+// The whole script is checked before it runs; any error names the line.
 
 #include <string>
 #include <vector>
@@ -57,6 +57,8 @@ private:
     bool execute(const ScriptCommand& command, std::string& error);
     void runFrames(unsigned long count);
     void tap(float x, float y);
+    // A script's FILE in the --out folder (absolute paths and "-" as they are).
+    std::string outputPath(const std::string& file) const;
 
     Runtime& runtime_;
     bool quit_ = false;
