@@ -166,7 +166,6 @@ int TimeTrialGameLayer::rowsToGo() const { return TimeTrialRules::distinctRows(c
 
 void TimeTrialGameLayer::afterLandingResolved(const LandingReport& report) {
     const int rows = rowsToGo();
-    if (TimeTrialGameScene* scene = getGameScene()) scene->updateRowToGo(rows);
     BallSprite* egg = report.egg;
     if (!report.groupBroke) {
         if (egg->row() < firstRow_) rising_ = true;
@@ -176,6 +175,9 @@ void TimeTrialGameLayer::afterLandingResolved(const LandingReport& report) {
             if (core_.list().remove(egg)) egg->breakEggAnimation(1.05f, true, false);
         }
     }
+    // The rows the player is told about are the wall's as it stands: without an egg just taken off for
+    // going over the limit.
+    if (TimeTrialGameScene* scene = getGameScene()) scene->updateRowToGo(rowsToGo());
     const std::vector<BoardEgg*>& eggs = core_.list().eggs();
     descending_ = std::all_of(eggs.begin(), eggs.end(), [this](const BoardEgg* e) { return e->row() > firstRow_; });
     if (report.blasted) {
