@@ -55,7 +55,7 @@ void KeyboardAim::attach(BoardLayer* board) {
     // Turning runs each frame while a turning key is held; the held keys are the dispatcher's, so a key let go
     // while the board was paused does not go on turning.
     auto turn = [state](float dt) {
-        const int direction = heldTurn();
+        const int direction = state->board->isGameEnded() ? 0 : heldTurn();
         if (direction == 0) {
             state->turning = false;
             state->board->unschedule(kTurnKey);
@@ -67,6 +67,8 @@ void KeyboardAim::attach(BoardLayer* board) {
     };
     auto* listener = engine::EventListenerKeyboard::create();
     listener->onKeyPressed = [state, turn](engine::KeyCode key, engine::Event* event) {
+        // Once the game is over the results lie over the board: a finger of the keys' would press their buttons.
+        if (state->board->isGameEnded()) return;
         switch (key) {
             case engine::KeyCode::Left:
             case engine::KeyCode::Right:

@@ -2,8 +2,8 @@
 // Aiming and shooting with the keys, for a desktop player: Left and Right turn the aim, Space or Up shoots.
 // The keys drive the slingshot exactly as a finger would: they press a touch of their own on the board, drag it
 // round the arrow's foot as the aim turns, and lift it to shoot, so every rule of a drag holds (mouse and keys
-// can be mixed, a shot in flight ignores both). The keys go to the board's listener, so a paused board or an
-// overlay on top keeps them.
+// can be mixed, a shot in flight ignores both). The keys go to the board's listener, so a paused board keeps
+// them, and a board whose game is over ignores them (its results lie over it).
 
 namespace engine {
 class Node;

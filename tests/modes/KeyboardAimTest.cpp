@@ -79,6 +79,20 @@ TEST_F(KeyboardAimTest, SpaceOrUpShootsAlongTheAimAndAPausedGameIgnoresTheKeys) 
     stepFrames(20);
     hold(KeyCode::Up, 1);  // straight on from where the keys left the aim
     EXPECT_EQ(countEffect("SE_Shot.mp3"), 2);
+
+    // Over the results the keys press nothing: no finger of theirs comes down on the results' buttons.
+    stepFrames(150);
+    board->onGameEnd();
+    stepFrames(200);
+    ASSERT_NE(game->getEndingLayer(), nullptr);
+    int fingers = 0;
+    engine::Node* top = engine::Node::create();
+    auto* catcher = engine::EventListenerTouchOneByOne::create();
+    catcher->onTouchBegan = [&fingers](engine::Touch*, engine::Event*) { return ++fingers > 0; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(catcher, top);
+    game->addChild(top, 100);
+    for (KeyCode code : {KeyCode::Left, KeyCode::Space, KeyCode::Up}) hold(code, 20);
+    EXPECT_EQ(fingers, 0);
 }
 
 }  // namespace
