@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/GameManager.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -10,6 +9,7 @@
 #include "engine/Scene.h"
 #include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
+#include "state/GameManager.h"
 
 namespace host {
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
 constexpr const char* kTurnKey = "keyboard-aim";
 constexpr float kDegrees = 3.14159265358979f / 180.f;
 
@@ -28,15 +27,15 @@ struct AimState {
         const engine::Vec2 local(foot.x + KeyboardAim::kReach * std::tan(angle * kDegrees), foot.y + KeyboardAim::kReach);
         return board->convertToWorldSpace(local);
     }
-    void touch(int phase) { engine::Director::getInstance()->queueTouch(phase, KeyboardAim::kTouchId, finger()); }
+    void touch(engine::TouchPhase phase) { engine::Director::getInstance()->queueTouch(phase, KeyboardAim::kTouchId, finger()); }
     void press() {
         if (pressed) return;
         pressed = true;
-        touch(kTouchBegan);
+        touch(engine::TouchPhase::Began);
     }
     void shoot() {
         press();
-        touch(kTouchEnded);
+        touch(engine::TouchPhase::Ended);
         pressed = false;
     }
 };
@@ -63,7 +62,7 @@ void KeyboardAim::attach(BoardLayer* board) {
         }
         state->angle = std::clamp(state->angle + direction * kTurnRate * dt, -kLimit, kLimit);
         state->press();
-        state->touch(kTouchMoved);
+        state->touch(engine::TouchPhase::Moved);
     };
     auto* listener = engine::EventListenerKeyboard::create();
     listener->onKeyPressed = [state, turn](engine::KeyCode key, engine::Event* event) {

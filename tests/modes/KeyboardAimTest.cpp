@@ -50,9 +50,9 @@ TEST_F(KeyboardAimTest, LeftAndRightTurnTheArrowAndAFingerCanTakeOver) {
 
     // A finger drag aims as ever, keys or not: up and to the left of the arrow's foot, 45°.
     const engine::Vec2 foot = board->getArrow()->getPosition();
-    touch(0, foot + engine::Vec2(-150.f, 150.f));
+    touch(engine::TouchPhase::Began, foot + engine::Vec2(-150.f, 150.f));
     EXPECT_NEAR(board->getArrow()->getRotation(), -45.f, 0.01f);
-    touch(3, foot + engine::Vec2(-150.f, 150.f));
+    touch(engine::TouchPhase::Cancelled, foot + engine::Vec2(-150.f, 150.f));
 }
 
 TEST_F(KeyboardAimTest, SpaceOrUpShootsAlongTheAimAndAPausedGameIgnoresTheKeys) {

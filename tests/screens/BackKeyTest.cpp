@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "modes/PuzzleGameScene.h"
@@ -13,6 +12,7 @@
 #include "screens/ScreenFixture.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Scene.h"
 #include "engine/Window.h"
 #include "screens/ScreenFixture.h"
 #include "screens/SelectGameMode.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "app/GameTestSupport.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
@@ -13,6 +12,7 @@
 #include "engine/Scene.h"
 #include "host/AddressNotice.h"
 #include "host/HighScoreTable.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ protected:
         return found;
     }
     void tapAnywhere() {
-        engine::Director::getInstance()->queueTouch(0, 0, {30, 30});
-        engine::Director::getInstance()->queueTouch(2, 0, {30, 30});
+        engine::Director::getInstance()->queueTouch(engine::TouchPhase::Began, 0, {30, 30});
+        engine::Director::getInstance()->queueTouch(engine::TouchPhase::Ended, 0, {30, 30});
         frames(1);
     }
     engine::Node* table() const { return runningScene()->getChildByTag(host::HighScoreTable::kTag); }

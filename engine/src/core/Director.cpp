@@ -37,7 +37,7 @@ struct Director::Impl {
 
     // A touch, or a key when `isKey` (touches and keys are delivered in the order they came).
     struct QueuedTouch {
-        EventDispatcher::TouchPhase phase;
+        TouchPhase phase;
         int id;
         Vec2 location;
         bool isKey = false;
@@ -93,9 +93,9 @@ void Director::resetState() {
     eventDispatcher_ = std::make_unique<EventDispatcher>();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {750, 1334};
-    designSize_ = {375, 667};
-    visibleSize_ = {375, 667};
+    frameSize_ = {};
+    designSize_ = {};
+    visibleSize_ = {};
     contentScaleFactor_ = 1.f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
@@ -173,10 +173,9 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
-void Director::queueTouch(int phase, int id, Vec2 designLocation) {
-    if (phase < 0 || phase > 3) return;
+void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
     std::lock_guard lock(impl_->queueMutex);
-    impl_->touches.push_back({static_cast<EventDispatcher::TouchPhase>(phase), id, designLocation});
+    impl_->touches.push_back({phase, id, designLocation});
 }
 
 void Director::queueKey(KeyCode key, bool pressed) {

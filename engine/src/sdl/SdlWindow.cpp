@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
 constexpr int kMouseTouchId = 0;
 
 KeyCode keyCodeOf(SDL_Keycode sym) {
@@ -147,7 +146,7 @@ struct Window::Impl {
             inForeground = false;
             if (mouseDown) {  // the release will never come to us
                 mouseDown = false;
-                director->queueTouch(kTouchCancelled, kMouseTouchId, {});
+                director->queueTouch(TouchPhase::Cancelled, kMouseTouchId, {});
             }
             if (director->onEnterBackground) director->onEnterBackground();
         } else if (gained && !inForeground) {
@@ -284,20 +283,20 @@ bool Window::pumpEvents() {
                 const bool onFrame = currentFit().contains(at);
                 if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown && onFrame) {
                     impl_->mouseDown = true;
-                    director->queueTouch(kTouchBegan, kMouseTouchId, impl_->toDesign(at));
+                    director->queueTouch(TouchPhase::Began, kMouseTouchId, impl_->toDesign(at));
                 }
                 break;
             }
             case SDL_MOUSEMOTION:
                 if (impl_->mouseDown) {
-                    director->queueTouch(kTouchMoved, kMouseTouchId,
+                    director->queueTouch(TouchPhase::Moved, kMouseTouchId,
                                          impl_->toDesign(impl_->toOutput(event.motion.x, event.motion.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
                     impl_->mouseDown = false;
-                    director->queueTouch(kTouchEnded, kMouseTouchId,
+                    director->queueTouch(TouchPhase::Ended, kMouseTouchId,
                                          impl_->toDesign(impl_->toOutput(event.button.x, event.button.y)));
                 }
                 break;
