@@ -171,6 +171,14 @@ bool TimeTrialGameLayer::checkGameClear() {
     return true;
 }
 
+bool TimeTrialGameLayer::endNow(bool, double shown) {
+    if (isGameEnded()) return false;
+    elapsed_ = static_cast<float>(shown);
+    showScore(elapsed_);
+    onGameEnd();
+    return true;
+}
+
 void TimeTrialGameLayer::onGameEnd() {
     // Once: a pause and resume while it plays lets no shot start it again.
     if (isGameEnded()) return;
