@@ -9,6 +9,7 @@
 #include "host/Checkpoint.h"
 #include "host/GameSnapshot.h"
 #include "host/Options.h"
+#include "host/ScriptRunner.h"
 
 namespace host {
 
@@ -95,6 +96,12 @@ void Recorder::attach(std::function<uint64_t()> framesRun) {
         catchUp(framesRun_());
         line(std::string(kTouchCommands[static_cast<int>(phase)]) + " " + coordinate(at.x) + " " + coordinate(at.y));
     };
+    director->onKeyQueued = [this](engine::KeyCode key, bool pressed) {
+        const char* name = scriptKeyName(key);
+        if (name == nullptr) return;  // a key the game does not know
+        catchUp(framesRun_());
+        line(std::string(pressed ? "key-down " : "key-up ") + name);
+    };
     auto background = director->onEnterBackground;
     director->onEnterBackground = [this, background] {
         catchUp(framesRun_());
@@ -123,6 +130,7 @@ void Recorder::finish(uint64_t framesRun) {
     checkpoint(framesRun);
     finished_ = true;
     engine::Director::getInstance()->onTouchQueued = nullptr;
+    engine::Director::getInstance()->onKeyQueued = nullptr;
     out_.close();
 }
 

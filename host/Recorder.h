@@ -8,6 +8,7 @@
 //   stored TYPE KEY VALUE      the store the run started with, a value a line
 //   frames N                   the frames between two inputs
 //   down|move|up|cancel X Y    touch 0 (the mouse in a window), as it was queued
+//   key-down|key-up KEY        a key (Escape is the back key)
 //   background / foreground    the application going to the background and back
 //   event NAME / seed N / end-game ...
 //                              a recorded script's own commands that change the game

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/GameApp.h"
 #include "engine/AudioEngine.h"
@@ -20,6 +21,9 @@
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
 #include "host/StoredValues.h"
+#include "host/AddressNotice.h"
+#include "host/WindowIcon.h"
+#include "host/WindowPlace.h"
 
 namespace host {
 
@@ -47,6 +51,9 @@ std::string defaultAssetRoot() {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+    engine::Platform::setNoBrowserObserver(nullptr);
+    // The window's size and place for the next start.
+    if (window_ && !window_->isOffscreen()) saveWindowPlace(*engine::KeyValueStore::getInstance(), window_->placement());
     engine::Clock::setFake(nullptr);
     callLog_.close();
     engine::AudioEngine::reset();
@@ -64,6 +71,11 @@ bool Runtime::setUp() {
     engine::AudioEngine::setFrameCounter(frameNumber);
     engine::Platform::setFrameCounter(frameNumber);
     engine::Platform::setLaunchBrowser(!options_.headless);
+    // Without a browser the page's address is shown to the player, on the next frame (not in the middle of
+    // the tap that asked for it).
+    engine::Platform::setNoBrowserObserver([](const std::string& url) {
+        engine::Director::getInstance()->runOnMainThread([url] { AddressNotice::show(url); });
+    });
 
     if (!options_.logCallsFile.empty()) {
         if (!callLog_.open(options_.logCallsFile, frameNumber)) {
@@ -112,6 +124,7 @@ bool Runtime::setUp() {
                                                 seed_, clockStart_),
                               storedLines(*engine::KeyValueStore::getInstance()));
     }
+    director->onEnd = [this] { requestQuit(); };
     return true;
 }
 
@@ -132,8 +145,15 @@ void Runtime::setUpFiles() {
 bool Runtime::setUpFrame() {
     const int width = options_.frameWidth(), height = options_.frameHeight();
     if (!options_.headless) {
-        window_ = engine::Window::open(kWindowTitle, width, height);
+        // The last run's size and place, unless this one asks for a size of its own.
+        std::optional<engine::WindowPlacement> kept;
+        if (options_.screenWidth == 0) kept = loadWindowPlace(*engine::KeyValueStore::getInstance());
+        window_ = engine::Window::open(kWindowTitle, width, height, true, kept ? &*kept : nullptr);
         if (!window_) engine::log("main", "no window: drawing offscreen at %dx%d", width, height);
+        if (window_) {
+            const IconPicture icon = windowIcon(engine::FileUtils::getInstance()->getAssetRoot());
+            if (!icon.rgba.empty()) window_->setIcon(icon.rgba, icon.width, icon.height);
+        }
     }
     if (!window_) window_ = engine::Window::offscreen(width, height);
     if (!window_) {

@@ -6,6 +6,10 @@
 //                        start of the next frame
 //   tap X Y              down, one frame, up, one frame
 //   tap-node PATH        tap the world centre of a node's bounding box (see NodePath.h); the node must be shown
+//   key-down KEY / key-up KEY
+//                        press or let go a key (escape, enter, space, left, right, up, down, p), delivered at
+//                        the start of the next frame
+//   key KEY              key-down, one frame, key-up, one frame
 //   screenshot FILE      the current frame as PNG
 //   dump FILE            the running scene as JSON (SceneDump.h)
 //   store FILE           the key-value store as one JSON object
@@ -25,13 +29,14 @@
 //   checkpoint ...       compares the game with the recording's (Checkpoint.h): a difference stops the run
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
-// of the line; FILE "-" is standard output. The whole script is checked before it runs; any error names the
-// line.
+// of the line; FILE "-" is standard output, and a relative FILE goes into the --out folder when one is given.
+// The whole script is checked before it runs; any error names the line.
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/Events.h"
 #include "host/GameSnapshot.h"
 
 namespace host {
@@ -53,6 +58,8 @@ struct Script {
 bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error);
 // Reads a script file ("-" = standard input); false with `error` when it cannot be read or parsed.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+// The name a script gives a key (`key-down escape`), or null for a key it has no name for.
+const char* scriptKeyName(engine::KeyCode key);
 // The words of the script's `options` lines, as the command line would give them.
 std::vector<std::string> recordedOptions(const Script& script);
 // The values of the script's `stored` lines (StoredValues.h), each as its words.
@@ -73,6 +80,8 @@ private:
     void tap(float x, float y);
     void noteForRecording(const ScriptCommand& command);
     bool compareCheckpoint(const ScriptCommand& command, std::string& error);
+    // A script's FILE in the --out folder (absolute paths and "-" as they are).
+    std::string outputPath(const std::string& file) const;
 
     Runtime& runtime_;
     bool quit_ = false;

@@ -117,6 +117,42 @@ TEST_F(RecordReplay, ARunRecordedNowIsTheFixtureAndReplaysItself) {
     EXPECT_EQ(scratch.read("again.txt"), scratch.read("now.txt"));
 }
 
+TEST_F(RecordReplay, KeysAreRecordedAndTheTouchesTheirAimingMakesAreMadeAgain) {
+    // Shots aimed with the keys, then the back key (the pause) and back again: the recording holds the keys
+    // alone, since keyboard aiming's finger is the game's own, and its replay plays the same game.
+    scratch.write("keys.txt",
+                  "frames 30\nkey-down left\nframes 20\nkey-up left\nkey space\nframes 60\n"
+                  "key-down right\nframes 35\nkey-up right\nkey up\nframes 60\nkey escape\nframes 30\n"
+                  "key escape\nframes 30\nkey space\nframes 60\n");
+    const ProgramResult recorded =
+        runPellomar({"--headless", "--assets", kSource + "/assets", "--data", scratch.file("data-keys"), "--start",
+                     "game", "--seed", "11", "--script", "keys.txt", "--record", "keys-recorded.txt"},
+                    scratch.path());
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string recording = scratch.read("keys-recorded.txt");
+    for (const char* line : {"\nkey-down left\nframes 20\nkey-up left\n", "\nkey-down space\nframes 1\nkey-up space\n",
+                             "\nkey-down escape\n", "\nkey-down up\n"}) {
+        EXPECT_NE(recording.find(line), std::string::npos) << line << " in\n" << recording;
+    }
+    EXPECT_EQ(recording.find("\ndown "), std::string::npos) << recording;
+    EXPECT_EQ(recording.find("\nup "), std::string::npos) << recording;
+    // The three shots landed: the wall has three eggs more than the same game left alone.
+    scratch.write("idle.txt", "frames 335\n");
+    ASSERT_EQ(runPellomar({"--headless", "--assets", kSource + "/assets", "--data", scratch.file("data-idle"), "--start",
+                           "game", "--seed", "11", "--script", "idle.txt", "--record", "idle-recorded.txt"},
+                          scratch.path())
+                  .status,
+              0);
+    auto lastEggs = [](const std::string& text) {
+        const size_t at = text.find("eggs=", text.rfind("\ncheckpoint 335 "));
+        return std::stoi(text.substr(at + 5));
+    };
+    EXPECT_EQ(lastEggs(recording), lastEggs(scratch.read("idle-recorded.txt")) + 3) << recording;
+
+    const ProgramResult replayed = replay("keys-recorded.txt", "data-keys-replay");
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+}
+
 struct Change {
     const char* what;
     // Changes the recording's lines; returns the index of the first changed line.
