@@ -27,6 +27,7 @@ constexpr float kShortScreenScale = 0.8f;
 constexpr float kShortScreenExtraAd = 10.f;
 constexpr float kIntroSeconds = 2.f;
 constexpr float kDangerRaise = 3.f;
+constexpr float kMeterMargin = 2.f;
 }  // namespace
 
 PuzzleGameLayer::PuzzleGameLayer() : BoardLayer(std::make_unique<PuzzleBoardRules>()) {
@@ -187,7 +188,10 @@ void PuzzleGameLayer::buildMoodMeter() {
     meterHolder_ = NodeKit::frameSprite("progress_holder.png");
     meterHolder_->setScale(0.9f);
     const float holderHeight = meterHolder_->getBoundingBox().size.height;
-    meterHolder_->setPosition(rightEdge_ - 0.5f * wallWidth_ + 12.5f, 1.5f * holderHeight);
+    // On the right wall; a wall narrower than the meter would leave it half beyond the screen's edge.
+    const float holderHalf = 0.5f * meterHolder_->getBoundingBox().size.width;
+    const float x = std::min(rightEdge_ - 0.5f * wallWidth_ + 12.5f, visibleSize_.width - holderHalf - kMeterMargin);
+    meterHolder_->setPosition(x, 1.5f * holderHeight);
     addChild(meterHolder_, kMeterZ);
     meter_ = engine::ProgressTimer::create(NodeKit::frameSprite("progress_bar.png"));
     if (meter_ == nullptr) return;

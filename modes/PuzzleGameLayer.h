@@ -57,6 +57,7 @@ public:
     engine::Size getCellSize() const { return cell_; }
     engine::Sprite* getTopFrame() const { return topFrame_; }
     engine::ProgressTimer* getMoodMeter() const { return meter_; }
+    engine::Sprite* getMeterHolder() const { return meterHolder_; }
     engine::Label* getStageTitle() const { return stageTitle_; }
     engine::Label* getBanner() const { return banner_; }
     engine::Label* getBonusLabel() const { return bonusLabel_; }

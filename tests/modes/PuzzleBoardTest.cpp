@@ -103,6 +103,11 @@ TEST_F(PuzzleBoard, TheStageStandsInItsNarrowedFieldUnderItsTopFrame) {
     EXPECT_NEAR(puzzle_->getTopEdge(), 16.f * cell.height + 0.5f * 32.f * 1.15f, 0.01f);
     EXPECT_FLOAT_EQ(puzzle_->getMoodMeter()->getPercentage(), 0.f);
     EXPECT_FLOAT_EQ(puzzle_->getWallWidth(), 20.f);
+    // The meter stands on the right wall, whole on the screen even where the wall is narrower than it.
+    const engine::Rect holder = puzzle_->getMeterHolder()->getBoundingBox();
+    EXPECT_LE(holder.getMaxX(), 375.f);
+    EXPECT_GT(holder.getMaxX(), 370.f);
+    EXPECT_NEAR(puzzle_->getMoodMeter()->getBoundingBox().getMaxY(), holder.getMaxY(), 0.01f);
     ASSERT_NE(puzzle_->getStageTitle(), nullptr);
     EXPECT_EQ(puzzle_->getStageTitle()->getString(), "Round: 1\nEasy as pie");
     // Shots bounce off the stage's own walls, half a wall inside the field.
@@ -357,6 +362,51 @@ TEST_F(PuzzleBoard, AMissingStageFileOffersTheWayBack) {
     ASSERT_NE(ending, nullptr);
     EXPECT_FALSE(ending->isStageCleared());
     EXPECT_FALSE(releaseFires());
+}
+
+// A clear's results add the bonus and carry it into the next stage; a lost stage is retried as it was.
+TEST_F(PuzzleBoard, NextRoundCarriesTheScoreAndRetryReplaysTheStage) {
+    GameManager* game = GameManager::getInstance();
+    game->setCurrentDifficulty(EndlessMode::Easy);
+    game->setCurrentScore(40);
+    writeStage(EndlessMode::Easy, 1, stage({"r r . . . . . . y y"}));
+    writeStage(EndlessMode::Easy, 2, stage({"g g y"}, dangerRow()));
+    PuzzleGameScene* first = runPuzzleScene();
+    stepFrames(kIntroFrames);
+    EXPECT_EQ(first->getScore(), 40) << "the carried score is counted up on the HUD";
+    puzzle_->landActiveAt(BallKind::Yellow, 7, 16, false);
+    puzzle_->landActiveAt(BallKind::Red, 2, 16, false);
+    ASSERT_EQ(puzzle_->play().ended(), StagePlay::End::Cleared);
+    stepFrames(60 * 4 + 90);
+    auto* ending = dynamic_cast<EndingLayer*>(first->getEndingLayer());
+    ASSERT_NE(ending, nullptr);
+    ASSERT_TRUE(ending->isStageCleared());
+    EXPECT_EQ(first->getScore(), 60);
+    EXPECT_EQ(game->getCurrentScore(), 560);
+    ending->nextTouched(nullptr);
+    stepFrames(120);
+    auto* second = dynamic_cast<PuzzleGameScene*>(director()->getRunningScene());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(game->getCurrentLevel(), 2);
+    PuzzleGameLayer* board = second->getPuzzleGameLayer();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getStageFile(), "easy_stage_02.tmx");
+    EXPECT_EQ(second->getScore(), 560);
+
+    // Stage 2 sits on the danger line: it is lost, and its retry plays stage 2 again.
+    stepFrames(60 * 3 + 60 * 3);
+    ASSERT_EQ(board->play().ended(), StagePlay::End::Lost);
+    auto* lost = dynamic_cast<EndingLayer*>(second->getEndingLayer());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_FALSE(lost->isStageCleared());
+    lost->retryTouched(nullptr);
+    stepFrames(90);
+    auto* third = dynamic_cast<PuzzleGameScene*>(director()->getRunningScene());
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(third, second);
+    EXPECT_EQ(game->getCurrentLevel(), 2);
+    EXPECT_EQ(third->getPuzzleGameLayer()->getStageFile(), "easy_stage_02.tmx");
 }
 
 TEST_F(PuzzleBoard, ThePuzzleBoardIsBuiltAndItsSceneHoldsIt) {
