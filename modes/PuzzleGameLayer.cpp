@@ -15,7 +15,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXTiledMap.h"
 #include "modes/PuzzleGameScene.h"
-#include "modes/StageBanner.h"
+#include "screens/LabelBMFontAnimated.h"
 #include "services/SoundManager.h"
 
 using engine::Vec2;
@@ -394,8 +394,10 @@ void PuzzleGameLayer::stageClear() {
 void PuzzleGameLayer::showClearBanner() {
     const float W = visibleSize_.width;
     const float H = visibleSize_.height;
-    banner_ = StageBanner::create("Round Clear Bonus", "PoetsenOne-Regular.ttf", 36, engine::Color4B(22, 22, 22, 255));
+    banner_ = LabelBMFontAnimated::createWithTTF("Round Clear Bonus", "PoetsenOne-Regular.ttf", 36);
     if (banner_ == nullptr) return;
+    banner_->setAlignment(engine::TextHAlignment::CENTER);
+    banner_->enableOutline(engine::Color4B(22, 22, 22, 255), 2);
     banner_->setPosition(W * 0.5f, H * 0.6f);
     banner_->setVisible(false);
     addChild(banner_, kBannerZ);
@@ -416,7 +418,7 @@ void PuzzleGameLayer::showClearBanner() {
     banner_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
             banner_->setVisible(true);
-            StageBanner::typeIn(banner_, 1.f);
+            banner_->animateInTypewriter(1.f);
             NodeKit::playEffect("SE_Inchypop.mp3");
         }),
         engine::DelayTime::create(0.5f), engine::CallFunc::create([] { NodeKit::playEffect("SE_Inchypop.mp3"); }),

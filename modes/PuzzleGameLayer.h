@@ -16,6 +16,7 @@ class ProgressTimer;
 class TMXTiledMap;
 }  // namespace engine
 
+class LabelBMFontAnimated;
 class PuzzleGameScene;
 
 class PuzzleGameLayer : public BoardLayer {
@@ -59,7 +60,7 @@ public:
     engine::ProgressTimer* getMoodMeter() const { return meter_; }
     engine::Sprite* getMeterHolder() const { return meterHolder_; }
     engine::Label* getStageTitle() const { return stageTitle_; }
-    engine::Label* getBanner() const { return banner_; }
+    LabelBMFontAnimated* getBanner() const { return banner_; }
     engine::Label* getBonusLabel() const { return bonusLabel_; }
     engine::Sprite* getClearedText() const { return clearedText_; }
     engine::Sprite* getRope() const { return rope_; }
@@ -129,7 +130,7 @@ private:
     engine::ProgressTimer* meter_ = nullptr;
     engine::Label* stageTitle_ = nullptr;
     engine::Sprite* clearedText_ = nullptr;
-    engine::Label* banner_ = nullptr;
+    LabelBMFontAnimated* banner_ = nullptr;
     engine::Label* bonusLabel_ = nullptr;
     int shownWithoutScene_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "modes/PuzzleGameScene.h"
 #include "modes/support/PuzzleFixture.h"
 #include "screens/EndingLayer.h"
+#include "screens/LabelBMFontAnimated.h"
 #include "screens/PauseLayer.h"
 
 namespace {
@@ -245,6 +246,32 @@ TEST_F(PuzzleBoard, OnlyStonesLeftClearTheStage) {
         for (BallColor kind : kindsOnBoard()) EXPECT_EQ(kind, BallKind::Stone);
         puzzle_->removeFromParent();
     }
+}
+
+TEST_F(PuzzleBoard, TheClearTypesItsBannerAndShowsTheBonus) {
+    makePuzzle(stage({"r r"}, 16));
+    clearAudio();
+    puzzle_->landActiveAt(BallKind::Red, 2, 16, false);
+    ASSERT_EQ(puzzle_->play().ended(), StagePlay::End::Cleared);
+    EXPECT_EQ(countEffect("SE_Chime.mp3"), 1);
+    EXPECT_EQ(countEffect("SE_StageClear.mp3"), 1);
+    EXPECT_TRUE(puzzle_->touchesPaused());
+    LabelBMFontAnimated* banner = puzzle_->getBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getString(), "Round Clear Bonus");
+    stepFrames(24);
+    EXPECT_FALSE(banner->isVisible());
+    stepFrames(12);  // 0.6 s: the typing began 0.1 s ago
+    EXPECT_TRUE(banner->isVisible());
+    const int last = banner->numLetters() - 1;
+    EXPECT_FLOAT_EQ(banner->getLetter(0)->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(banner->getLetter(last)->getScale(), 0.f);
+    EXPECT_FALSE(puzzle_->getBonusLabel()->isVisible());
+    stepFrames(60);  // 1.6 s
+    EXPECT_FLOAT_EQ(banner->getLetter(last)->getScale(), 1.f);
+    EXPECT_TRUE(puzzle_->getBonusLabel()->isVisible());
+    EXPECT_EQ(puzzle_->getBonusLabel()->getString(), "+500");
+    EXPECT_EQ(countEffect("SE_Inchypop.mp3"), 3);
 }
 
 TEST_F(PuzzleBoard, AStoneStartsNoGroup) {
