@@ -118,6 +118,26 @@ TEST_F(PuzzleBoard, TheStageStandsInItsNarrowedFieldUnderItsTopFrame) {
     EXPECT_GE(shot->getPositionX(), 2.5f + 10.f);
 }
 
+TEST_F(PuzzleBoard, TheBottomWallOfAShortScreenGrowsForTenPointsMoreThanTheAd) {
+    struct Case {
+        float height;        // pixels of a 750-wide frame
+        float extra;         // points added to the ad's height for the wall's size
+    };
+    for (const Case& c : {Case{1334.f, 0.f}, Case{1000.f, 10.f}, Case{1100.f, 0.f}}) {
+        SCOPED_TRACE(testing::Message() << "750x" << c.height);
+        useScreen(750.f, c.height);
+        makePuzzle(stage({"r r"}));
+        const float deviceScale = RKMachine::getDeviceScale();
+        const float ad = RKMachine::getAdHeight();
+        engine::Node* wall = puzzle_->getChildByTag(49);
+        ASSERT_NE(wall, nullptr);
+        const float expected = std::max(1.f, 1.f / deviceScale) * std::max(1.f, (ad + c.extra) / (0.67f * 60.f));
+        EXPECT_NEAR(wall->getScaleY(), expected, 1e-4f);
+        EXPECT_NEAR(wall->getPositionY(), ad, 1e-4f) << "the wall stands where the ad ends";
+        puzzle_->removeFromParent();
+    }
+}
+
 TEST_F(PuzzleBoard, TheHolderDealsFirstThenThePoolOfTheBoard) {
     makePuzzle(stage({"g g . y y . N N"}, 16, "red,blue,stone"));
     EXPECT_EQ(puzzle_->getActiveBall()->getBallColor(), BallKind::Red);

@@ -32,6 +32,30 @@ TEST(PuzzleRules, LevelsBeyondTheLastStageReplayFromTheFirst) {
     }
 }
 
+// Columns count from the field's left edge; a landing against eggs reaches column 9 (8 on an offset row), the
+// ceiling and re-indexing 10 (9).
+TEST(PuzzleRules, ColumnLimitsOfAStageBoard) {
+    GridGeometry g;
+    g.eggWidth = 37.f;
+    g.rowPitch = 37.f;
+    g.left = 2.5f + 18.5f;
+    struct Case {
+        float cellsFromEdge;
+        bool offset;
+        int landing, index;
+    };
+    const Case cases[] = {
+        {0.99f, false, 0, 0}, {1.01f, false, 1, 1}, {9.5f, false, 9, 9}, {10.5f, false, 9, 10},
+        {12.f, false, 9, 10}, {8.5f, true, 8, 8},   {9.5f, true, 8, 9},   {11.f, true, 8, 9}, {-0.5f, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const float addition = c.offset ? 18.f : 0.f;
+        const float x = 2.5f + addition + c.cellsFromEdge * g.eggWidth;
+        EXPECT_EQ(g.columnOf(x, addition, PuzzleRules::landingColumns()), c.landing) << c.cellsFromEdge;
+        EXPECT_EQ(g.columnOf(x, addition, PuzzleRules::indexColumns()), c.index) << c.cellsFromEdge;
+    }
+}
+
 TEST(PuzzleRules, CellIsTheScaledEggNarrowedAndFlattened) {
     const engine::Size cell = PuzzleRules::cellSize({34.f, 36.f});
     EXPECT_FLOAT_EQ(cell.width, 34.f * 1.15f * 0.95f);
