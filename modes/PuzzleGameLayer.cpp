@@ -217,6 +217,7 @@ BallColor PuzzleGameLayer::dealKind() { return bullets_.first(NodeKit::randomNum
 // --- The intro -----------------------------------------------------------------------------------------
 
 void PuzzleGameLayer::onGameStart() {
+    restingPlace_ = getPosition();
     scheduleUpdate();
     if (!stageLoaded_) {
         // A stage that cannot be read: straight to the results, whose buttons lead back.
@@ -332,8 +333,14 @@ void PuzzleGameLayer::checkFallStep(float delay) {
     meter_->runAction(engine::ProgressTo::create(PuzzleRules::kMeterSeconds, shot.meter));
 }
 
-void PuzzleGameLayer::stomp(float delay) {
+void PuzzleGameLayer::stopShaking() {
     stopAllActions();
+    // A shake that repeats is cut off mid-way: the board goes back to where the scene put it.
+    setPosition(restingPlace_);
+}
+
+void PuzzleGameLayer::stomp(float delay) {
+    stopShaking();
     reindexing_ = true;
     rules_->setTopRow(rules_->ceilingRow() - 1);
     topEdge_ -= cell_.height;
@@ -380,7 +387,7 @@ void PuzzleGameLayer::stageClear() {
     clearedText_ = beginClearedEnding(kBannerZ);
     showClearBanner();
 
-    stopAllActions();
+    stopShaking();
     NodeKit::after(this, 4.f, [this] {
         for (engine::Node* node : std::initializer_list<engine::Node*>{banner_, bonusLabel_, clearedText_}) {
             if (node != nullptr) node->runAction(engine::FadeOut::create(0.25f));
@@ -434,7 +441,7 @@ void PuzzleGameLayer::gameOver() {
     SoundManager::getInstance()->stopAllMusics();
     if (stageTitle_ != nullptr) stageTitle_->setVisible(false);
     unscheduleAllCallbacks();
-    stopAllActions();
+    stopShaking();
     endWithScene(false);
 
     hideSlingshotCluster();

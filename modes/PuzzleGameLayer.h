@@ -104,6 +104,7 @@ private:
     void updateBalls();
     void showStageTitle();
     void stomp(float delay);
+    void stopShaking();
     void showClearBanner();
     // The scene shows the results (every point won on the counter first).
     void endWithScene(bool cleared);
@@ -118,6 +119,7 @@ private:
     float ceilingAddition_ = 0.f;
     float wallWidth_ = 0.f;
     bool reindexing_ = false;
+    engine::Vec2 restingPlace_;
 
     BulletSupply bullets_;
     StompSchedule stomps_;

@@ -178,6 +178,7 @@ TEST_F(PuzzleBoard, TheMeterFillsTowardsTheStompAndEmptiesWithIt) {
     BallSprite* green = puzzle_->at(0, 16);
     const float greenY = green->getPositionY();
     const float frameY = puzzle_->getTopFrame()->getPositionY();
+    const engine::Vec2 rest = puzzle_->getPosition();
     const float meters[] = {25.f, 50.f, 75.f, 100.f};
     for (int shot = 1; shot <= 4; ++shot) {
         SCOPED_TRACE(testing::Message() << "shot " << shot);
@@ -193,6 +194,7 @@ TEST_F(PuzzleBoard, TheMeterFillsTowardsTheStompAndEmptiesWithIt) {
     EXPECT_FALSE(puzzle_->play().acceptsInput()) << "no touch while the wall steps down";
     stepFrames(10);
     EXPECT_EQ(puzzle_->getNumberOfRunningActions(), 0u) << "the stomp ends the shaking";
+    EXPECT_EQ(puzzle_->getPosition(), rest) << "and puts the board back where it rests";
     EXPECT_NEAR(green->getPositionY(), greenY - cellHeight, 0.01f);
     EXPECT_NEAR(puzzle_->getTopFrame()->getPositionY(), frameY - cellHeight, 0.01f);
     EXPECT_EQ(green->row(), 15) << "re-indexed while it moved";

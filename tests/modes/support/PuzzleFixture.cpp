@@ -81,6 +81,9 @@ TestPuzzleLayer* PuzzleFixture::makePuzzle(const StageSpec& stage, EndlessMode d
     game->setCurrentDifficulty(difficulty);
     game->setCurrentLevel(level);
     puzzle_ = TestPuzzleLayer::create();
+    // Where its scene puts it on a screen of device scale 1 or more: the middle over the middle.
+    const engine::Size visible = director()->getVisibleSize();
+    puzzle_->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     scene()->addChild(puzzle_, 2, 2);
     puzzle_->onGameStart();
     stepFrames(skipIntro ? kIntroFrames : 1);
