@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Ref.h"
 #include "engine/TmxMapInfo.h"
@@ -113,25 +113,25 @@ public:
     // under its lowest egg.
     void aim() {
         std::vector<BoardEgg*> largest;
-        for (BoardEgg* egg : core_.list().eggs()) {
-            std::vector<BoardEgg*> group = core_.getListCluster(*egg, true, true);
+        for (BoardEgg* egg : core().list().eggs()) {
+            std::vector<BoardEgg*> group = core().getListCluster(*egg, true, true);
             if (group.size() > largest.size()) largest = std::move(group);
         }
         BoardEgg* lowest = largest.front();
         for (BoardEgg* egg : largest) {
             if (egg->eggPosition().y < lowest->eggPosition().y) lowest = egg;
         }
-        const GridGeometry& g = core_.geometry();
+        const GridGeometry& g = core().geometry();
         row_ = lowest->row() - 1;
-        addition_ = core_.getAdditionFromBall(*lowest, row_);
+        addition_ = core().getAdditionFromBall(*lowest, row_);
         // Under-left, or under-right when that cell is taken.
         column_ = g.columnOf(lowest->eggPosition().x - 1.f, addition_);
-        if (core_.checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
+        if (core().checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
         at_ = {g.columnX(column_, addition_), lowest->eggPosition().y - g.rowPitch};
         kind_ = lowest->getBallColor();
     }
     void land() {
-        BallSprite* shot = activeBall_;
+        BallSprite* shot = getActiveBall();
         shot->setNewType(kind_);
         shot->setAddition(addition_);
         shot->setPosition(at_);

@@ -4,6 +4,7 @@
 // the stage is cleared when only stones are left, or lost when an egg stays on the danger line for 3 s.
 
 #include <string>
+#include <vector>
 
 #include "board/BoardLayer.h"
 #include "modes/EndlessRules.h"
@@ -17,21 +18,14 @@ class TMXTiledMap;
 }  // namespace engine
 
 class LabelBMFontAnimated;
-class PuzzleGameScene;
-
 class PuzzleGameLayer : public BoardLayer {
 public:
     PuzzleGameLayer();
     static PuzzleGameLayer* create();
-    bool init() override;
     const char* getClassName() const override { return "PuzzleGameLayer"; }
 
     // The stage intro: the eggs slide in under the stage's caption, then touches are taken.
     void onGameStart() override;
-    PuzzleGameScene* getGameScene() const;
-
-    // The frame pass: always 1/60 s whatever the frame time.
-    void update(float dt) override;
     // A holder code ("red", "stone", ...); anything else is red.
     static BallColor getBallColorFromString(const std::string& code) { return ballKindForStageCode(code); }
     // Counts a shot: the shake one shot before the stomp, the stomp, the mood meter.
@@ -63,8 +57,8 @@ public:
     LabelBMFontAnimated* getBanner() const { return banner_; }
     engine::Label* getBonusLabel() const { return bonusLabel_; }
     engine::Sprite* getClearedText() const { return clearedText_; }
-    engine::Sprite* getRope() const { return rope_; }
-    engine::Sprite* getSlingshot() const { return slingshot_; }
+    engine::Sprite* getRope() const { return scenery().rope(); }
+    engine::Sprite* getSlingshot() const { return sling().frame(); }
 
     static constexpr int kWallEggZ = 5;
     static constexpr int kTopFrameZ = 32;
@@ -76,7 +70,11 @@ public:
     static constexpr int kBrokenZ = 50;
 
 protected:
-    void initResource();
+    void initResource() override;
+    // The count-up, and the danger line's countdown (which may lose the stage).
+    bool stepClocks(float step) override;
+    // The wall moves only when Mama stomps: re-indexing while it does, the danger line, the stacking.
+    void stepWall(float step) override;
     // Loads the stage file: the map, the eggs, the walls, the top frame and the mood meter. False (one log
     // line, nothing built) when the file is missing or unreadable.
     bool getDataFromMaps();
@@ -85,7 +83,7 @@ protected:
     BallColor dealKind() override;
     BallBonus dealBonus() override { return BallMarking::None; }
     bool dealsPushUp() const override { return false; }
-    bool canDealNextEgg() const override { return !bullets_.pool().empty(); }
+    bool canDeal() const override { return !bullets_.pool().empty(); }
     float flightLeft() const override { return leftEdge_ + 0.5f * wallWidth_; }
     float flightRight() const override { return rightEdge_ - 0.5f * wallWidth_; }
     bool landOnCeiling(BallSprite& egg) override;
@@ -94,14 +92,11 @@ protected:
     void afterReload(const LandingReport& report) override;
     void onFirstRelease() override;
     bool acceptsInput() const override { return play_.acceptsInput(); }
-    int shownScore() const override;
-    void showScore(int score) override;
 
 private:
     void buildWalls();
     void buildTopFrame();
     void buildMoodMeter();
-    void updateBalls();
     void showStageTitle();
     void stomp(float delay);
     void stopShaking();
@@ -134,5 +129,6 @@ private:
     engine::Sprite* clearedText_ = nullptr;
     LabelBMFontAnimated* banner_ = nullptr;
     engine::Label* bonusLabel_ = nullptr;
-    int shownWithoutScene_ = 0;
+    std::vector<engine::Sprite*> leftWalls_;
+    std::vector<engine::Sprite*> rightWalls_;
 };

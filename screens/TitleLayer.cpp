@@ -1,8 +1,5 @@
 #include "screens/TitleLayer.h"
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
@@ -10,6 +7,9 @@
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 

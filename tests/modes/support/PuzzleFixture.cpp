@@ -1,6 +1,6 @@
 #include "modes/support/PuzzleFixture.h"
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
@@ -23,7 +23,7 @@ engine::Vec2 TestPuzzleLayer::cellCentre(int column, int row, bool offsetRow) co
 }
 
 BallSprite* TestPuzzleLayer::landActiveAt(BallColor kind, int column, int row, bool offsetRow) {
-    BallSprite* egg = activeBall_;
+    BallSprite* egg = getActiveBall();
     egg->setNewType(kind);
     egg->setPosition(cellCentre(column, row, offsetRow));
     egg->setAddition(offsetOf(offsetRow));
@@ -33,18 +33,19 @@ BallSprite* TestPuzzleLayer::landActiveAt(BallColor kind, int column, int row, b
 }
 
 BallSprite* TestPuzzleLayer::launchFrom(engine::Vec2 from, engine::Vec2 direction) {
-    activeBall_->setPosition(from);
-    activeBall_->startMove(direction.normalized(), 0.f, 0.f);
-    return activeBall_;
+    BallSprite* shot = getActiveBall();
+    shot->setPosition(from);
+    shot->startMove(direction.normalized(), 0.f, 0.f);
+    return shot;
 }
 
 void TestPuzzleLayer::snapActiveAt(engine::Vec2 at) {
-    activeBall_->setPosition(at);
+    getActiveBall()->setPosition(at);
     snapActiveBall();
 }
 
 BallSprite* TestPuzzleLayer::at(int column, int row) const {
-    for (BoardEgg* egg : core_.list().eggs()) {
+    for (BoardEgg* egg : core().list().eggs()) {
         if (egg->column() == column && egg->row() == row) return static_cast<BallSprite*>(egg);
     }
     return nullptr;
@@ -99,8 +100,8 @@ PuzzleGameScene* PuzzleFixture::runPuzzleScene() {
 }
 
 int PuzzleFixture::shootAndLand(engine::Vec2 target, int maxFrames) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
     BallSprite* flying = puzzle_->getActiveBall();
     for (int frame = 1; frame <= maxFrames; ++frame) {
         stepFrames(1);

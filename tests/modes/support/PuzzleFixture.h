@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 #include "modes/PuzzleGameLayer.h"
 #include "modes/support/EndlessFixture.h"
 #include "modes/support/StageMaps.h"
@@ -19,8 +19,7 @@ public:
     TestPuzzleLayer() = default;
     static TestPuzzleLayer* create() { return engine::createRef<TestPuzzleLayer>(); }
     using PuzzleGameLayer::dealKind;
-    engine::Sprite* dinosaur() const { return dinosaur_; }
-    engine::Sprite* hand() const { return hand_; }
+    engine::Sprite* dinosaur() const { return sling().mama(); }
     bool touchesPaused() const;
     // Centre of a cell as the stage places it (`offsetRow`: the row's eggs carry the offset).
     engine::Vec2 cellCentre(int column, int row, bool offsetRow) const;
