@@ -76,14 +76,15 @@ stomping_stage() {
     echo "$best"
 }
 
-# N shots straight up, a second apart, the picture taken while the last one's stomp moves the wall.
+# N shots straight up, a second apart, the picture taken while the last one's stomp moves the wall (the shot
+# flies further on a tall phone, where the stage stands higher).
 stomp() {
     echo "frames 130"
     for i in $(seq 1 "$1"); do
         [ "$i" -gt 1 ] && echo "frames 60"
         echo "tap 187 560"
     done
-    echo "frames 23"
+    if [ "$size" = 1080x2340 ]; then echo "frames 31"; else echo "frames 23"; fi
     echo "screenshot OUT.png"
 }
 
