@@ -337,6 +337,17 @@ bool PuzzleGameLayer::checkClearStage() {
 
 // --- The end -------------------------------------------------------------------------------------------
 
+bool PuzzleGameLayer::endNow(bool cleared, double shown) {
+    if (play_.isOver()) return false;
+    landing().score().setTarget(static_cast<int>(shown));
+    if (cleared) {
+        stageClear();
+    } else {
+        gameOver();
+    }
+    return true;
+}
+
 void PuzzleGameLayer::endWithScene(bool cleared) {
     settleScore();
     tellGameEnded(cleared);
