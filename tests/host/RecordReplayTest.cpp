@@ -153,6 +153,34 @@ TEST_F(RecordReplay, KeysAreRecordedAndTheTouchesTheirAimingMakesAreMadeAgain) {
     EXPECT_EQ(replayed.status, 0) << replayed.err;
 }
 
+TEST_F(RecordReplay, AGameOfEveryBuiltModeIsRecordedWithItsWallAndReplays) {
+    // Four taps on the wall of each mode, recorded and replayed: the checkpoints read every board the same way.
+    scratch.write("taps.txt", "frames 200\ntap 120 600\nframes 60\ntap 250 600\nframes 60\ntap 60 640\n"
+                              "frames 60\ntap 300 620\nframes 90\n");
+    struct ModeCase {
+        const char* mode;
+        const char* scene;
+    };
+    for (const ModeCase& c : {ModeCase{"0", "GameScene"}, ModeCase{"1", "PuzzleGameScene"},
+                              ModeCase{"2", "TimeTrialGameScene"}, ModeCase{"3", "FossilGameScene"}}) {
+        SCOPED_TRACE(c.scene);
+        const std::string file = std::string("mode-") + c.mode + ".txt";
+        const ProgramResult recorded =
+            runPellomar({"--headless", "--assets", kSource + "/assets", "--data", scratch.file(file + ".data"), "--start",
+                         "game", "--mode", c.mode, "--seed", "5", "--script", "taps.txt", "--record", file},
+                        scratch.path());
+        if (recorded.status == 2 && recorded.err.find("not built yet") != std::string::npos) continue;
+        ASSERT_EQ(recorded.status, 0) << recorded.err;
+        const std::string recording = scratch.read(file);
+        const size_t last = recording.rfind("\ncheckpoint 478 ");
+        ASSERT_NE(last, std::string::npos) << recording;
+        EXPECT_NE(recording.find(std::string(" scene=") + c.scene + " eggs=", last), std::string::npos) << recording;
+        EXPECT_EQ(recording.find(" eggs=0:", last), std::string::npos) << recording;
+        const ProgramResult replayed = replay(file, file + ".replay-data");
+        EXPECT_EQ(replayed.status, 0) << replayed.err;
+    }
+}
+
 struct Change {
     const char* what;
     // Changes the recording's lines; returns the index of the first changed line.

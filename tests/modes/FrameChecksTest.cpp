@@ -12,7 +12,9 @@
 #include "host/FrameChecks.h"
 #include "modes/BoardScene.h"
 #include "modes/GameScene.h"
+#include "modes/PuzzleGameScene.h"
 #include "modes/TimeTrialGameScene.h"
+#include "modes/support/PuzzleFixture.h"
 #include "modes/support/TimeTrialFixture.h"
 #include "state/GameManager.h"
 
@@ -89,20 +91,54 @@ const Breakage kBreakages[] = {
      }},
 };
 
+std::optional<BrokenRule> checkNow(FrameRules& rules) {
+    return rules.check(host::FrameChecks::gather(engine::Director::getInstance()->getRunningScene()));
+}
+
+// A game that keeps every rule, then broken for one.
+void expectTheRuleFires(BoardScene& scene, const Mode& mode, const Breakage& breakage) {
+    auto* board = dynamic_cast<BoardLayer*>(scene.getBoardNode());
+    ASSERT_NE(board, nullptr);
+    scene.showScore(mode.highScore);
+    FrameRules rules;
+    const std::optional<BrokenRule> clean = checkNow(rules);
+    ASSERT_FALSE(clean) << clean->name << ": " << clean->detail;
+    breakage.apply(scene, *board, mode);
+    const std::optional<BrokenRule> broken = checkNow(rules);
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->name, breakage.rule) << broken->detail;
+}
+
+void storeGoodBest(const Mode& mode) {
+    GameManager* game = GameManager::getInstance();
+    game->setGameMode(mode.mode);
+    game->setCurrentDifficulty(EndlessMode::Easy);
+    game->setBestScoreForMode(mode.mode, EndlessMode::Easy, mode.goodBest);
+}
+
 class FrameChecksTest : public TimeTrialFixture {
 protected:
     BoardScene* runGame(const Mode& mode) {
-        GameManager* game = GameManager::getInstance();
-        game->setGameMode(mode.mode);
-        game->setCurrentDifficulty(EndlessMode::Easy);
-        game->setBestScoreForMode(mode.mode, EndlessMode::Easy, mode.goodBest);
+        storeGoodBest(mode);
         BoardScene* scene = mode.make();
         director()->replaceScene(scene);
         stepFrames(2);
         return scene;
     }
-    static std::optional<BrokenRule> checkNow(FrameRules& rules) {
-        return rules.check(host::FrameChecks::gather(engine::Director::getInstance()->getRunningScene()));
+};
+
+// The stomp puzzle's board, on a stage of its own.
+class PuzzleFrameChecks : public PuzzleFixture {
+protected:
+    const Mode puzzle{"puzzle", GameMode::Puzzle, nullptr, 20, 50, 500, 400};
+    BoardScene* runStage() {
+        storeGoodBest(puzzle);
+        StageSpec stage;
+        stage.rows = {"r r b b y y g g r r", " b b y y g g r r b", "g g r r b b y y g g"};
+        writeStage(EndlessMode::Easy, 1, stage);
+        BoardScene* scene = runPuzzleScene();
+        stepFrames(kIntroFrames);
+        return scene;
     }
 };
 
@@ -135,17 +171,27 @@ TEST_F(FrameChecksTest, EachRuleFiresOnAStateBrokenForIt) {
     for (const Mode& mode : kModes) {
         for (const Breakage& breakage : kBreakages) {
             SCOPED_TRACE(std::string(mode.name) + ": " + breakage.rule);
-            BoardScene* scene = runGame(mode);
-            auto* board = dynamic_cast<BoardLayer*>(scene->getBoardNode());
-            ASSERT_NE(board, nullptr);
-            scene->showScore(mode.highScore);
-            FrameRules rules;
-            const std::optional<BrokenRule> clean = checkNow(rules);
-            ASSERT_FALSE(clean) << clean->name;
-            breakage.apply(*scene, *board, mode);
+            expectTheRuleFires(*runGame(mode), mode, breakage);
+        }
+    }
+}
+
+TEST_F(PuzzleFrameChecks, EachRuleFiresOnAStageBrokenForIt) {
+    for (const Breakage& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.rule);
+        expectTheRuleFires(*runStage(), puzzle, breakage);
+    }
+}
+
+TEST_F(PuzzleFrameChecks, AStagePlayedKeepsEveryRuleFrameByFrame) {
+    runStage();
+    FrameRules rules;
+    for (const engine::Vec2 target : {engine::Vec2(187, 600), engine::Vec2(150, 600), engine::Vec2(220, 600)}) {
+        ASSERT_GT(shootAndLand(target), 0);
+        for (int frame = 0; frame < 40; ++frame) {
+            stepFrames(1);
             const std::optional<BrokenRule> broken = checkNow(rules);
-            ASSERT_TRUE(broken);
-            EXPECT_EQ(broken->name, breakage.rule) << broken->detail;
+            ASSERT_FALSE(broken) << broken->name << ": " << broken->detail;
         }
     }
 }
