@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "board/BallSprite.h"
 #include "board/BoardLayer.h"
@@ -218,7 +219,8 @@ TEST(FrameRules, ANewGameAndAFirstTimeTrialBestAreNoFall) {
 }
 
 TEST_F(FrameChecksTest, ABrokenRuleAbortsTheFrameWithItsName) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe style starts the test binary again, which an emulated cross build cannot do by itself.
+    GTEST_FLAG_SET(death_test_style, std::string(PELLOMAR_PROGRAM_EMULATOR).empty() ? "threadsafe" : "fast");
     BoardScene* scene = runGame(kModes[0]);
     host::FrameChecks checks;
     scene->showScore(50);
