@@ -6,7 +6,9 @@
 #include "app/GameManager.h"
 #include "app/RKMachine.h"
 #include "board/BoardLayer.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "screens/FossilCollections.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 
@@ -59,10 +61,13 @@ void FossilGameScene::onGameEnd(bool cleared) {
     SystemHelper::SocialManager::submitScoreToGameService(board.c_str(), static_cast<float>(stage));
     if (cleared) {
         SystemHelper::FireBaseManager::LogEvent("Fossil_Clear");
-        // The gallery (with lockDifficutly(stage)) comes with the screens; until then a cleared stage shows the
-        // results as cleared.
-        engine::log("modes", "fossil gallery not built yet: stage %d cleared", stage);
-        showEnding(true, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+        // No results: the gallery reveals the fragment just won.
+        FossilCollections* gallery = FossilCollections::create();
+        if (gallery == nullptr) return;
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        gallery->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+        addChild(gallery, kGalleryTag, kGalleryTag);
+        gallery->lockDifficutly(stage);
         return;
     }
     SystemHelper::FireBaseManager::LogEvent("Fossil_GameOver");

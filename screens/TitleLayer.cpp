@@ -6,15 +6,14 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
-#include "screens/GalleryPlaceholder.h"
+#include "modes/FossilRules.h"
+#include "screens/FossilCollections.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
 
 using namespace ScreenKit;
 
-// A difficulty stored above the last fossil stage has every fragment: its button opens the gallery.
-static constexpr int kLastFossilStage = 45;
 
 namespace {
 
@@ -168,7 +167,8 @@ void TitleLayer::chooseDifficulty(int difficulty, bool mayOpenGallery) {
     const auto chosen = static_cast<EndlessMode>(difficulty);
     game->setCurrentDifficulty(chosen);
     if (mayOpenGallery && game->getGameMode() == GameMode::Fossil &&
-        game->GetCurrentFossilStage(chosen) > kLastFossilStage) {
+        game->GetCurrentFossilStage(chosen) > FossilRules::kLastStage) {
+        // Every fragment of that difficulty is won: its button opens the gallery.
         galleryTouched(nullptr);
         return;
     }
@@ -191,7 +191,7 @@ void TitleLayer::galleryTouched(engine::Ref* sender) {
         playButtonSound();
         SystemHelper::FireBaseManager::LogEvent("Fossil_Collections");
     }
-    engine::Node* gallery = GalleryPlaceholder::create();
+    engine::Node* gallery = FossilCollections::create();
     if (gallery == nullptr) return;
     const engine::Size visible = visibleSize();
     const float c = cappedScale();

@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "modes/FossilGameScene.h"
+#include "screens/FossilCollections.h"
 #include "modes/GameLayer.h"
 #include "modes/GameScene.h"
 #include "modes/PuzzleGameScene.h"
@@ -268,10 +269,15 @@ TEST_F(SceneEvents, TheFossilSceneSubmitsTheStageAndLogsClearOrGameOver) {
         fossil->updateScore(900);
         fossil->onGameEnd(cleared);
         const std::vector<std::string> all = events();
-        const std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
-                                                   cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
+                                             cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        if (cleared) expected.push_back("FossilCollections_Enter");
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), expected) << cleared;
         EXPECT_EQ(lastSubmitted(), stage) << cleared;
+        // A cleared stage shows the gallery in the results' place, a lost one the results.
+        engine::Node* over = fossil->getChildByTag(20);
+        EXPECT_EQ(dynamic_cast<FossilCollections*>(over) != nullptr, cleared);
+        EXPECT_EQ(dynamic_cast<EndingLayer*>(over) != nullptr, !cleared);
     }
 }
 

@@ -36,6 +36,7 @@ protected:
     void touch(int phase, engine::Vec2 location, int id = 0);
     void tap(engine::Vec2 location, int id = 0);
 
+public:
     static engine::SpriteFrame* addFrame(const std::string& name, float widthPoints, float heightPoints);
 
 private:
