@@ -87,7 +87,10 @@ BallSprite* BoardLayer::newSlingEgg(BallColor kind, BallBonus bonus, Vec2 at, in
 }
 
 BallSprite* BoardLayer::addWallEgg(BallColor kind, Vec2 position, float addition, int z) {
-    BallSprite* egg = createEgg(kind);
+    return placeWallEgg(createEgg(kind), position, addition, z);
+}
+
+BallSprite* BoardLayer::placeWallEgg(BallSprite* egg, Vec2 position, float addition, int z) {
     if (egg == nullptr) return nullptr;
     egg->setScale(kEggScale);
     egg->setPosition(position);
@@ -137,13 +140,14 @@ void BoardLayer::buildBackground() {
     addChild(background, z, z);
 }
 
-float BoardLayer::buildBottomWall() {
+float BoardLayer::buildBottomWall(float extraAdHeight) {
     const float adHeight = RKMachine::getAdHeight();
+    const float sizingHeight = adHeight + extraAdHeight;
     engine::Sprite* bottomWall = NodeKit::frameSprite("bottom_wall.png");
     bottomWall->setAnchorPoint({0.5f, 1.f});
     bottomWall->setPosition(visibleSize_.width * 0.5f, adHeight);
     const float wallHeight = std::max(bottomWall->getContentSize().height, 1e-3f);
-    const float wallScale = std::max(1.f, 1.f / deviceScale_) * std::max(1.f, adHeight / (0.67f * wallHeight));
+    const float wallScale = std::max(1.f, 1.f / deviceScale_) * std::max(1.f, sizingHeight / (0.67f * wallHeight));
     bottomWall->setScale(wallScale);
     bottomWall->setScaleX(std::max(wallScale, 1.5f));
     const int z = layout().bottomWall;
@@ -381,6 +385,7 @@ void BoardLayer::removeLoadedCopy() {
 }
 
 void BoardLayer::spawnBulletBall() {
+    if (!canDealNextEgg()) return;
     const Layout z = layout();
     removeLoadedCopy();
     if (copyWanted_ && nextBall_ != nullptr) {
@@ -671,4 +676,82 @@ void BoardLayer::snapActiveBall() {
     replaceActiveBall();
     if (dynamiteReady_) armDynamite();
     afterReload(report);
+}
+
+// --- A cleared board ----------------------------------------------------------------------------------
+
+engine::Sprite* BoardLayer::beginClearedEnding(int textZ) {
+    markGameEnded();
+    pauseTouches();
+    SoundManager::getInstance()->stopAllMusics();
+    NodeKit::playEffect("SE_Chime.mp3");
+    engine::Sprite* cleared = NodeKit::frameSprite("text_Cleared.png");
+    cleared->setPosition(visibleSize_.width * 0.5f, visibleSize_.height * 0.6f + 1.5f * cleared->getContentSize().height);
+    addChild(cleared, textZ);
+    cleared->setScale(1.25f);
+    cleared->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1.4f)));
+    return cleared;
+}
+
+// --- A lost game ---------------------------------------------------------------------------------------
+
+void BoardLayer::hideSlingshotCluster() {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{arrow_, hand_, rubberLeft_, rubberRight_, loadedCopy_,
+                                                                   activeBall_, badge_}) {
+        if (node != nullptr) node->setVisible(false);
+    }
+    if (nextBall_ != nullptr) {
+        nextBall_->stopAllActions();
+        nextBall_->setVisible(false);
+    }
+}
+
+void BoardLayer::showDefeat(int alertZ) {
+    auto blinkForever = [] { return engine::RepeatForever::create(engine::Blink::create(0.25f, 2)); };
+    if (dinosaur_ != nullptr) {
+        dinosaur_->stopAllActions();
+        dinosaur_->setSpriteFrame("steggy_die.png");
+        engine::Sprite* alert = NodeKit::frameSprite("steggy_alert.png");
+        const engine::Rect box = dinosaur_->getBoundingBox();
+        alert->setPosition(box.getMaxX() - 0.75f * alert->getContentSize().width,
+                           box.getMaxY() + 0.65f * alert->getContentSize().height);
+        addChild(alert, alertZ);
+        alert->runAction(blinkForever());
+    }
+    if (companion_ != nullptr) {
+        companion_->die();
+        engine::Sprite* alert = NodeKit::frameSprite("tanksheet_alert.png");
+        const engine::Rect box = companion_->getBoundingBox();
+        alert->setPosition(box.getMinX() + 1.5f * alert->getContentSize().width,
+                           box.getMaxY() + 0.5f * alert->getContentSize().height);
+        addChild(alert, alertZ);
+        alert->runAction(blinkForever());
+    }
+}
+
+void BoardLayer::footLands() {
+    // Held by reference: other children share the slingshot's tag number.
+    for (engine::Node* node : std::initializer_list<engine::Node*>{dinosaur_, companion_, slingshot_}) {
+        if (node != nullptr) node->setVisible(false);
+    }
+    NodeKit::playEffect("SE_Footfall.mp3");
+    SystemHelper::Vibrator::makeVibrateLongLight();
+}
+
+void BoardLayer::stampEggs(int brokenZ) {
+    const float adHeight = RKMachine::getAdHeight();
+    bool first = true;
+    for (BoardEgg* boardEgg : core_.list().eggs()) {
+        auto* egg = static_cast<BallSprite*>(boardEgg);
+        const float height = egg->getBoundingBox().size.height;
+        const float y = adHeight + height * static_cast<float>(NodeKit::randomNumber() % 3);
+        egg->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.35f), engine::MoveTo::create(0.175f, Vec2(egg->getPositionX(), y)),
+            engine::CallFunc::create([egg, first, brokenZ] {
+                egg->setLocalZOrder(brokenZ);
+                egg->breakEggAnimation(0.9f, true, false);
+                if (first) NodeKit::playEffect("SE_Explode.mp3");
+            })));
+        first = false;
+    }
 }

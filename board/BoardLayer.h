@@ -133,6 +133,8 @@ protected:
     virtual void onFirstRelease();
     // Whether touches are taken at all now.
     virtual bool acceptsInput() const { return true; }
+    // Whether a new next egg is dealt after a shot (a stage with nothing left to match deals none).
+    virtual bool canDealNextEgg() const { return true; }
     // The scene's shown number.
     virtual int shownScore() const { return 0; }
     virtual void showScore(int score) { (void)score; }
@@ -141,7 +143,8 @@ protected:
     // The furniture around the wall: the background, the bottom wall (returns its top edge, the banner-ad
     // height), the two egg piles standing on it, the rope above it and the four side walls on each side.
     void buildBackground();
-    float buildBottomWall();
+    // `extraAdHeight` enlarges the wall (not its place) beyond the banner ad's height.
+    float buildBottomWall(float extraAdHeight = 0.f);
     void buildEggPiles(float bottom);
     void buildRope(float bottom);
     void buildSideWalls();
@@ -154,6 +157,7 @@ protected:
     void buildCompanion(float bottom);
     // A wall egg: scale 1.15, tag 5, appended to the board list. Null (nothing added) without its picture.
     BallSprite* addWallEgg(BallColor kind, engine::Vec2 position, float addition, int z);
+    BallSprite* placeWallEgg(BallSprite* egg, engine::Vec2 position, float addition, int z);
     // A stick for each egg whose first neighbour of its own kind has none.
     void giveSticks(const std::vector<BoardEgg*>& eggs);
     // One frame of the flying egg; lands it when it touches the wall.
@@ -167,6 +171,19 @@ protected:
     void pauseTouches();
     void resumeTouches();
     void removeLoadedCopy();
+    // --- A cleared board ------------------------------------------------------------------------------
+    // Play stops for good (touches paused, music off, the chime) and "Cleared" swells in at `textZ`.
+    engine::Sprite* beginClearedEnding(int textZ);
+
+    // --- A lost game ----------------------------------------------------------------------------------
+    // The aim, the bands, the hand and every egg of the slingshot disappear.
+    void hideSlingshotCluster();
+    // Mama and the companion fall down, each with a blinking alert at `alertZ`.
+    void showDefeat(int alertZ);
+    // What the foot's landing hides (Mama, the companion, the slingshot), with its sound and vibration.
+    void footLands();
+    // Every wall egg is stamped down onto the bottom wall and breaks there at `brokenZ`.
+    void stampEggs(int brokenZ);
     BallSprite* newSlingEgg(BallColor kind, BallBonus bonus, engine::Vec2 at, int z);
 
     // The visible size and the measures of the board.

@@ -6,7 +6,7 @@
 #include "app/GameManager.h"
 #include "app/RKMachine.h"
 #include "board/BoardLayer.h"
-#include "engine/Log.h"
+#include "modes/PuzzleGameLayer.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 
@@ -22,10 +22,7 @@ constexpr Milestone kMilestones[] = {
 };
 }  // namespace
 
-PuzzleGameScene* PuzzleGameScene::createSceneWithoutTitle() {
-    engine::log("modes", "the puzzle board is not built yet");
-    return createWithBoard(nullptr);
-}
+PuzzleGameScene* PuzzleGameScene::createSceneWithoutTitle() { return createWithBoard(PuzzleGameLayer::create()); }
 
 PuzzleGameScene* PuzzleGameScene::createWithBoard(BoardLayer* board) { return engine::createRef<PuzzleGameScene>(board); }
 
@@ -50,7 +47,7 @@ bool PuzzleGameScene::init(BoardLayer* board) {
     return initFrame(board, style, caption);
 }
 
-BoardLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+PuzzleGameLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<PuzzleGameLayer*>(getBoardNode()); }
 
 void PuzzleGameScene::updateScore(int score) {
     score_ = score;
