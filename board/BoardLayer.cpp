@@ -503,15 +503,18 @@ int BoardLayer::breakGroup(const std::vector<BoardEgg*>& group, bool& pushUp, in
 }
 
 void BoardLayer::dropFloating(const std::vector<BoardEgg*>& floating) {
-    const float p = core_.geometry().rowPitch;
     for (BoardEgg* egg : floating) {
         core_.list().remove(egg);
-        auto* sprite = static_cast<BallSprite*>(egg);
-        const float y = sprite->getPositionY();
-        sprite->runAction(engine::Sequence::create(
-            engine::EaseSineIn::create(engine::MoveTo::create(y * 1.05f / 499.f, Vec2(sprite->getPositionX(), -p * 0.5f))),
-            engine::RemoveSelf::create()));
+        fallFromWall(*static_cast<BallSprite*>(egg));
     }
+}
+
+void BoardLayer::fallFromWall(BallSprite& egg) {
+    const float p = core_.geometry().rowPitch;
+    const float y = egg.getPositionY();
+    egg.runAction(engine::Sequence::create(
+        engine::EaseSineIn::create(engine::MoveTo::create(y * 1.05f / 499.f, Vec2(egg.getPositionX(), -p * 0.5f))),
+        engine::RemoveSelf::create()));
 }
 
 void BoardLayer::pushWallUp() {

@@ -135,6 +135,8 @@ protected:
     virtual bool acceptsInput() const { return true; }
     // Whether a new next egg is dealt after a shot (a stage with nothing left to match deals none).
     virtual bool canDealNextEgg() const { return true; }
+    // An egg no longer held falls off the screen and is removed (it has left the board list already).
+    virtual void fallFromWall(BallSprite& egg);
     // The scene's shown number.
     virtual int shownScore() const { return 0; }
     virtual void showScore(int score) { (void)score; }

@@ -6,16 +6,14 @@
 #include "app/GameManager.h"
 #include "app/RKMachine.h"
 #include "board/BoardLayer.h"
+#include "modes/FossilGameLayer.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "screens/FossilCollections.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 
-FossilGameScene* FossilGameScene::createSceneWithoutTitle() {
-    engine::log("modes", "the fossil board is not built yet");
-    return createWithBoard(nullptr);
-}
+FossilGameScene* FossilGameScene::createSceneWithoutTitle() { return createWithBoard(FossilGameLayer::create()); }
 
 FossilGameScene* FossilGameScene::createWithBoard(BoardLayer* board) { return engine::createRef<FossilGameScene>(board); }
 
@@ -46,7 +44,7 @@ bool FossilGameScene::init(BoardLayer* board) {
     return initFrame(board, style, caption);
 }
 
-BoardLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+FossilGameLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<FossilGameLayer*>(getBoardNode()); }
 
 void FossilGameScene::updateScore(int score) {
     score_ = score;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameTypes.h"
+#include "modes/PuzzleRules.h"
 
 namespace FossilRules {
 
@@ -104,4 +105,12 @@ public:
 
 private:
     How how_ = How::None;
+};
+
+// The searches of a fossil board: a group is held by the rows above the screen (a fixed row, whatever the
+// stomps do to the top row), and every kind, stones too, groups with its own kind.
+class FossilBoardRules : public PuzzleBoardRules {
+public:
+    int ceilingRow() const override { return FossilRules::kAnchoredRow; }
+    bool formsGroup(BallColor kind) const override { (void)kind; return true; }
 };

@@ -30,7 +30,9 @@ constexpr float kDangerRaise = 3.f;
 constexpr float kMeterMargin = 2.f;
 }  // namespace
 
-PuzzleGameLayer::PuzzleGameLayer() : BoardLayer(std::make_unique<PuzzleBoardRules>()) {
+PuzzleGameLayer::PuzzleGameLayer() : PuzzleGameLayer(std::make_unique<PuzzleBoardRules>()) {}
+
+PuzzleGameLayer::PuzzleGameLayer(std::unique_ptr<PuzzleBoardRules> rules) : BoardLayer(std::move(rules)) {
     rules_ = static_cast<PuzzleBoardRules*>(&core_.rules());
 }
 
@@ -96,31 +98,22 @@ void PuzzleGameLayer::initResource() {
     buildCompanion(bottom);
 }
 
-bool PuzzleGameLayer::getDataFromMaps() {
+bool PuzzleGameLayer::openStage(PuzzleStage& stage, engine::Size& eggPicture) {
     engine::SpriteFrame* measure = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ball_red.png");
-    const engine::Size eggPicture = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
+    eggPicture = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
     cell_ = PuzzleRules::cellSize(eggPicture);
 
     // Without its file the board still stands (empty), and the scene offers the way back at the start.
     map_ = engine::TMXTiledMap::create(stageFile_);
-    PuzzleStage stage;
     if (map_ != nullptr) {
         addChild(map_, 0);
         stage = PuzzleStage::fromMap(map_->getMapInfo());
     } else {
         stage.mapSize = {visibleSize_.width, visibleSize_.height};
     }
-
-    StageLayout::Measures m;
-    m.layerWidth = visibleSize_.width;
-    m.cell = cell_;
-    m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
-    m.deviceScale = deviceScale_;
-    m.contentScale = engine::Director::getInstance()->getContentScaleFactor();
-    const StageLayout placed = StageLayout::place(stage, m);
-    leftEdge_ = placed.leftEdge;
-    rightEdge_ = placed.rightEdge;
-    stomps_ = StompSchedule(stage.top.stepFall);
+    const float inset = (visibleSize_.width - stage.mapSize.width) * 0.5f;
+    leftEdge_ = inset;
+    rightEdge_ = visibleSize_.width - inset;
     bullets_.setQueue(stage.top.holder);
 
     GridGeometry& g = core_.geometry();
@@ -129,6 +122,21 @@ bool PuzzleGameLayer::getDataFromMaps() {
     g.left = leftEdge_ + 0.5f * cell_.width;
     g.right = rightEdge_ - 0.5f * cell_.width;
     g.columns = PuzzleRules::indexColumns();
+    return map_ != nullptr;
+}
+
+bool PuzzleGameLayer::getDataFromMaps() {
+    PuzzleStage stage;
+    engine::Size eggPicture;
+    const bool opened = openStage(stage, eggPicture);
+    StageLayout::Measures m;
+    m.layerWidth = visibleSize_.width;
+    m.cell = cell_;
+    m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
+    m.deviceScale = deviceScale_;
+    m.contentScale = engine::Director::getInstance()->getContentScaleFactor();
+    const StageLayout placed = StageLayout::place(stage, m);
+    stomps_ = StompSchedule(stage.top.stepFall);
 
     for (size_t i = 0; i < stage.eggs.size(); ++i) {
         const StageLayout::Egg& at = placed.eggs[i];
@@ -145,20 +153,23 @@ bool PuzzleGameLayer::getDataFromMaps() {
     buildTopFrame();
     buildWalls();
     buildMoodMeter();
+    liftForIntro();
+    return opened;
+}
 
+void PuzzleGameLayer::liftForIntro() {
     // Everything waits one screen above for the intro.
     const float H = visibleSize_.height;
     topFrame_->setPositionY(topFrame_->getPositionY() + H);
     for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + Vec2(0.f, H));
     play_.disableInput();
-    return map_ != nullptr;
 }
 
 void PuzzleGameLayer::buildTopFrame() {
     topFrame_ = NodeKit::frameSprite("topFrame.png");
     topFrame_->setAnchorPoint({0.5f, 0.f});
     topFrame_->setPosition(visibleSize_.width * 0.5f, topEdge_);
-    addChild(topFrame_, kTopFrameZ);
+    addChild(topFrame_, furniture().topFrameZ);
     engine::Sprite* foot = NodeKit::frameSprite("foot.png");
     foot->setAnchorPoint({0.5f, 0.f});
     const engine::Size frame = topFrame_->getContentSize();
@@ -167,18 +178,19 @@ void PuzzleGameLayer::buildTopFrame() {
 }
 
 void PuzzleGameLayer::buildWalls() {
+    const StageFurniture f = furniture();
     for (int i = 0; i < 4; ++i) {
         engine::Sprite* left = NodeKit::frameSprite("leftwall.png");
         const float h = left->getContentSize().height;
         const float y = 0.5f * h + static_cast<float>(i) * h;
         left->setAnchorPoint({0.f, 0.5f});
         left->setPosition(leftEdge_ - 9.f, y);
-        addChild(left, kLeftWallZ);
+        addChild(left, f.leftWallZ);
         leftWalls_.push_back(left);
         engine::Sprite* right = NodeKit::frameSprite("rightwall.png");
         right->setAnchorPoint({1.f, 0.5f});
-        right->setPosition(rightEdge_ + 22.f, y);
-        addChild(right, kRightWallZ);
+        right->setPosition(rightEdge_ + f.rightWallReach, y);
+        addChild(right, f.rightWallZ);
         rightWalls_.push_back(right);
         wallWidth_ = left->getContentSize().width;
     }
@@ -236,9 +248,13 @@ void PuzzleGameLayer::onGameStart() {
                                                   engine::CallFunc::create([this] { play_.enableInput(); })));
 }
 
+std::string PuzzleGameLayer::stageTitleText() const {
+    const GameManager* game = GameManager::getInstance();
+    return game->getTextByLevel(game->getCurrentLevel());
+}
+
 void PuzzleGameLayer::showStageTitle() {
-    GameManager* game = GameManager::getInstance();
-    stageTitle_ = engine::Label::createWithTTF(game->getTextByLevel(game->getCurrentLevel()), "iCiel Brush Up.ttf", 39);
+    stageTitle_ = engine::Label::createWithTTF(stageTitleText(), "iCiel Brush Up.ttf", stageTitleSize());
     if (stageTitle_ == nullptr) return;
     stageTitle_->setLineSpacing(-12.f);
     stageTitle_->enableOutline(engine::Color4B::BLACK, 2);
@@ -272,28 +288,34 @@ void PuzzleGameLayer::update(float) {
 }
 
 void PuzzleGameLayer::updateBalls() {
+    const WallPass pass = passOverWall(reindexing_);
+    if (!pass.touching && started_) danger_.clear();
+}
+
+PuzzleGameLayer::WallPass PuzzleGameLayer::passOverWall(bool& reindex) {
+    WallPass pass;
     const float ropeTop = rope_->getBoundingBox().getMaxY();
     float line = ropeTop;
-    bool touching = false;
     for (BoardEgg* boardEgg : std::vector<BoardEgg*>(core_.list().eggs())) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (reindexing_) core_.snapToGrid(*egg);
+        if (reindex) core_.snapToGrid(*egg);
         if (egg->getBoundingBox().getMinY() <= line) {
             if (egg->getNumberOfRunningActions() == 0) {
                 egg->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 2)));
                 line = ropeTop + kDangerRaise;
             }
             if (danger_.touched()) {
-                reindexing_ = false;
+                reindex = false;
+                pass.dangerStarted = true;
                 NodeKit::playEffect("SE_Warning.mp3");
                 NodeKit::playEffect("SE_Footfallrumble.mp3");
             }
-            touching = true;
+            pass.touching = true;
         }
         const int z = 30 - egg->row();
         if (egg->getLocalZOrder() != z) egg->setLocalZOrder(z);
     }
-    if (!touching && started_) danger_.clear();
+    return pass;
 }
 
 bool PuzzleGameLayer::landOnCeiling(BallSprite& egg) {
@@ -340,21 +362,24 @@ void PuzzleGameLayer::stopShaking() {
 }
 
 void PuzzleGameLayer::stomp(float delay) {
-    stopShaking();
     reindexing_ = true;
-    rules_->setTopRow(rules_->ceilingRow() - 1);
+    stompWall(delay, PuzzleRules::kStompSeconds, [this] { reindexing_ = false; });
+}
+
+void PuzzleGameLayer::stompWall(float delay, float seconds, std::function<void()> arrived) {
+    stopShaking();
+    rules_->setTopRow(rules_->topRow() - 1);
     topEdge_ -= cell_.height;
     play_.disableInput();
     const Vec2 down(0.f, -cell_.height);
-    topFrame_->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                  engine::MoveBy::create(PuzzleRules::kStompSeconds, down),
-                                                  engine::CallFunc::create([this] {
+    topFrame_->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveBy::create(seconds, down),
+                                                  engine::CallFunc::create([this, arrived = std::move(arrived)] {
                                                       play_.enableInput();
-                                                      reindexing_ = false;
+                                                      arrived();
                                                   })));
     for (BoardEgg* egg : core_.list().eggs()) {
-        static_cast<BallSprite*>(egg)->runAction(engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::MoveBy::create(PuzzleRules::kStompSeconds, down)));
+        static_cast<BallSprite*>(egg)->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveBy::create(seconds, down)));
     }
     NodeKit::playEffect("SE_Footfall.mp3");
 }
@@ -373,6 +398,10 @@ bool PuzzleGameLayer::checkClearStage() {
 
 void PuzzleGameLayer::endWithScene(bool cleared) {
     settleScore();
+    tellSceneGameEnded(cleared);
+}
+
+void PuzzleGameLayer::tellSceneGameEnded(bool cleared) {
     if (PuzzleGameScene* scene = getGameScene()) scene->onGameEnd(cleared);
 }
 
@@ -384,8 +413,12 @@ void PuzzleGameLayer::stageClear() {
     for (BoardEgg* egg : core_.list().eggs()) {
         static_cast<BallSprite*>(egg)->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
     }
+    playClearSequence("Round Clear Bonus", "+500");
+}
+
+void PuzzleGameLayer::playClearSequence(const std::string& bannerText, const std::string& bonusText) {
     clearedText_ = beginClearedEnding(kBannerZ);
-    showClearBanner();
+    showClearBanner(bannerText, bonusText);
 
     stopShaking();
     NodeKit::after(this, 4.f, [this] {
@@ -398,10 +431,10 @@ void PuzzleGameLayer::stageClear() {
     NodeKit::playEffect("SE_StageClear.mp3");
 }
 
-void PuzzleGameLayer::showClearBanner() {
+void PuzzleGameLayer::showClearBanner(const std::string& bannerText, const std::string& bonusText) {
     const float W = visibleSize_.width;
     const float H = visibleSize_.height;
-    banner_ = LabelBMFontAnimated::createWithTTF("Round Clear Bonus", "PoetsenOne-Regular.ttf", 36);
+    banner_ = LabelBMFontAnimated::createWithTTF(bannerText, "PoetsenOne-Regular.ttf", 36);
     if (banner_ == nullptr) return;
     banner_->setAlignment(engine::TextHAlignment::CENTER);
     banner_->enableOutline(engine::Color4B(22, 22, 22, 255), 2);
@@ -409,7 +442,7 @@ void PuzzleGameLayer::showClearBanner() {
     banner_->setVisible(false);
     addChild(banner_, kBannerZ);
 
-    bonusLabel_ = engine::Label::createWithTTF("+500", "PoetsenOne-Regular.ttf", 60);
+    bonusLabel_ = engine::Label::createWithTTF(bonusText, "PoetsenOne-Regular.ttf", 60);
     if (bonusLabel_ != nullptr) {
         bonusLabel_->setAlignment(engine::TextHAlignment::CENTER);
         bonusLabel_->enableOutline(engine::Color4B(55, 55, 55, 255), 2);
@@ -452,6 +485,6 @@ void PuzzleGameLayer::gameOver() {
     topFrame_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { footLands(); }),
         engine::EaseSineOut::create(engine::MoveTo::create(0.175f, Vec2(W * 0.5f, RKMachine::getAdHeight())))));
-    stampEggs(kBrokenZ);
+    stampEggs(furniture().brokenZ);
     pauseTouches();
 }
