@@ -268,6 +268,8 @@ void FossilGameLayer::updateBalls() {
     const float drop = creep_.drop(kStep);
     if (drop > 0.f) {
         for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() - Vec2(0.f, drop));
+        // The fragment's own step may have come first this frame: it keeps up with the creep now.
+        if (fragment_ != nullptr) fragment_->update(kStep);
     }
     bool reindex = creep_.isCreeping();
     const WallPass pass = passOverWall(reindex);

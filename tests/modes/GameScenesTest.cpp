@@ -10,6 +10,7 @@
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
+#include "modes/FossilGameLayer.h"
 #include "modes/FossilGameScene.h"
 #include "screens/FossilCollections.h"
 #include "modes/GameLayer.h"
@@ -288,9 +289,8 @@ TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
     EXPECT_EQ(text(fossil->getChildByTag(5)), "STRATEGIC\nRound: 1");
     EXPECT_NE(fossil->getChildByTag(1), nullptr);  // its background
     EXPECT_NE(fossil->getChildByTag(16), nullptr);
-    // No board yet: the player is told so on screen, and nothing stands where a board would.
-    EXPECT_EQ(fossil->getBoardNode(), nullptr);
-    EXPECT_NE(text(fossil->getChildByTag(BoardScene::kMissingBoardTag)).find("not built yet"), std::string::npos);
+    EXPECT_NE(fossil->getPuzzleGameLayer(), nullptr);
+    EXPECT_EQ(fossil->getChildByTag(BoardScene::kMissingBoardTag), nullptr);
     fossil->onGameEnd(false);
     EXPECT_NE(dynamic_cast<EndingLayer*>(fossil->getChildByTag(20)), nullptr);
 
