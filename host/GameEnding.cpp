@@ -1,6 +1,7 @@
 #include "host/GameEnding.h"
 
 #include "engine/Director.h"
+#include "modes/FossilGameLayer.h"
 #include "modes/FossilGameScene.h"
 #include "modes/GameScene.h"
 #include "modes/PuzzleGameScene.h"
@@ -22,7 +23,17 @@ bool endRunningGame(bool cleared, double score, std::string& error) {
         trial->onGameEnd();
     } else if (auto* fossil = dynamic_cast<FossilGameScene*>(scene)) {
         fossil->updateScore(points);
-        fossil->onGameEnd(cleared);
+        if (FossilGameLayer* board = fossil->getPuzzleGameLayer(); board != nullptr && board->isStageLoaded()) {
+            // As the board ends a stage: the anchor cut loose falls and clears it, or the wall is stamped flat.
+            board->scoreCounter().setTarget(points);
+            if (cleared) {
+                board->cutAnchorLoose();
+            } else {
+                board->gameOver();
+            }
+        } else {
+            fossil->onGameEnd(cleared);
+        }
     } else {
         error = "end-game needs a running game scene";
         return false;

@@ -301,6 +301,12 @@ void FossilGameLayer::fallFromWall(BallSprite& egg) {
     freeAnchor(AnchorRelease::How::Fell);
 }
 
+void FossilGameLayer::cutAnchorLoose() {
+    if (anchor_ == nullptr || play_.isOver() || !core_.list().contains(anchor_.get())) return;
+    core_.list().remove(anchor_.get());
+    fallFromWall(*anchor_);
+}
+
 void FossilGameLayer::freeAnchor(AnchorRelease::How how) {
     if (!release_.release(how)) return;
     // The stage is decided: the danger countdown stops, no touch is taken, the clock stands still.

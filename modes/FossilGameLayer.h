@@ -31,6 +31,8 @@ public:
     void checkFallStep(float delay) override;
     void stageClear() override;
     void gameOver() override;
+    // The anchor loses its support at once and falls as it would (for scripted runs).
+    void cutAnchorLoose();
 
     EndlessMode getDifficulty() const { return difficulty_; }
     int getStage() const { return stage_; }
