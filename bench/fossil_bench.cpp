@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/TmxMapInfo.h"
 #include "modes/FossilGameLayer.h"
@@ -44,24 +44,24 @@ public:
     static BenchFossil* create() { return engine::createRef<BenchFossil>(); }
     // As after the intro and the first shot: the wall in its place, the clock and the creep running.
     void startPlay() {
-        raiseWall(-visibleSize_.height);
-        core_.snapAllBallsToGrid();
-        started_ = true;
+        raiseWall(-visibleSize().height);
+        core().snapAllBallsToGrid();
+        markStarted();
         play_.enableInput();
         onFirstRelease();
     }
     // Every egg back up by `by` (the creep's way down, undone between timings).
     void raiseWall(float by) {
-        for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, by));
+        for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, by));
     }
-    size_t eggCount() const { return core_.list().size(); }
+    size_t eggCount() const { return core().list().size(); }
     // The shot (outside the timing): an egg of the kind of the largest group below the rows above the screen,
     // in a free cell under its lowest egg.
     void aim() {
         std::vector<BoardEgg*> largest;
-        for (BoardEgg* egg : core_.list().eggs()) {
+        for (BoardEgg* egg : core().list().eggs()) {
             if (egg->row() >= FossilRules::kAnchoredRow) continue;
-            std::vector<BoardEgg*> group = core_.getListCluster(*egg, true, true);
+            std::vector<BoardEgg*> group = core().getListCluster(*egg, true, true);
             if (group.size() > largest.size()) largest = std::move(group);
         }
         if (largest.empty()) return;
@@ -69,16 +69,16 @@ public:
         for (BoardEgg* egg : largest) {
             if (egg->eggPosition().y < lowest->eggPosition().y) lowest = egg;
         }
-        const GridGeometry& g = core_.geometry();
+        const GridGeometry& g = core().geometry();
         row_ = lowest->row() - 1;
-        addition_ = core_.getAdditionFromBall(*lowest, row_);
+        addition_ = core().getAdditionFromBall(*lowest, row_);
         column_ = g.columnOf(lowest->eggPosition().x - 1.f, addition_);
-        if (core_.checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
+        if (core().checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
         at_ = {g.columnX(column_, addition_), lowest->eggPosition().y - g.rowPitch};
         kind_ = lowest->getBallColor();
     }
     void land() {
-        BallSprite* shot = activeBall_;
+        BallSprite* shot = getActiveBall();
         shot->setNewType(kind_);
         shot->setAddition(addition_);
         shot->setPosition(at_);

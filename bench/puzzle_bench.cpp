@@ -1,9 +1,9 @@
 // Figures of the stomp-puzzle board: loading and building a stage (the map read, the eggs placed, the furniture
-// and the slingshot built), and one landing on the largest stage, which breaks a group and drops what hung
-// from it. The largest stage is the committed stage file with the most eggs; without stage files, a full
-// 10-column stage of 17 rows written for the run.
+// and the slingshot built), and one landing that breaks the stage's largest group and drops what hung from it.
+// Each on the committed stage file with the most eggs, and on a full stage of 10 columns and 17 rows written for
+// the run (the most a map holds), whose red wall breaks whole.
 //
-//   build/release/bin/puzzle_bench
+//   cd build/release && bin/puzzle_bench
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Ref.h"
 #include "engine/TmxMapInfo.h"
@@ -60,7 +60,12 @@ std::string fullStage() {
     return xml + " </objectgroup>\n</map>\n";
 }
 
-// The stage file with the most eggs; a written full stage when there are none.
+size_t eggsOf(const std::string& file) {
+    auto map = engine::TmxMapInfo::create(file);
+    return map ? PuzzleStage::fromMap(*map).eggs.size() : 0;
+}
+
+// The stage file with the most eggs (none without stage files where the engine looks).
 Stage largestStage() {
     static const Stage chosen = [] {
         Stage best;
@@ -68,47 +73,77 @@ Stage largestStage() {
         for (EndlessMode d : {EndlessMode::Easy, EndlessMode::Normal, EndlessMode::Hard}) {
             const int count = game->getMaximumStageByDifficulty(d);
             for (int level = 1; level <= count; ++level) {
-                auto map = engine::TmxMapInfo::create(PuzzleRules::stageFileName(d, level, count));
-                if (!map) continue;
-                const size_t eggs = PuzzleStage::fromMap(*map).eggs.size();
+                const size_t eggs = eggsOf(PuzzleRules::stageFileName(d, level, count));
                 if (eggs > best.eggs) best = {d, level, eggs};
             }
         }
-        if (best.eggs > 0) return best;
-        const std::string tileset = engine::FileUtils::getInstance()->fullPathForFilename("stage_tiles.tsx");
-        if (tileset.empty()) return best;  // no assets where the engine looks
-        const fs::path folder = fs::temp_directory_path() / "pellomar-puzzle-bench";
-        fs::create_directories(folder);
-        fs::copy_file(tileset, folder / "stage_tiles.tsx", fs::copy_options::overwrite_existing);
-        std::ofstream(folder / "easy_stage_01.tmx") << fullStage();
-        engine::FileUtils::getInstance()->addSearchPath(folder.string());
-        auto map = engine::TmxMapInfo::create("easy_stage_01.tmx");
-        return Stage{EndlessMode::Easy, 1, map ? PuzzleStage::fromMap(*map).eggs.size() : 0};
+        return best;
     }();
     return chosen;
 }
 
+// The full stage, written as easy stage 1 into a folder searched first while a figure runs on it.
+class FullStage {
+public:
+    FullStage() {
+        const std::string tileset = engine::FileUtils::getInstance()->fullPathForFilename("stage_tiles.tsx");
+        saved_ = engine::FileUtils::getInstance()->getSearchPaths();
+        if (tileset.empty()) return;  // no assets where the engine looks
+        const fs::path folder = fs::temp_directory_path() / "pellomar-puzzle-bench";
+        fs::create_directories(folder);
+        fs::copy_file(tileset, folder / "stage_tiles.tsx", fs::copy_options::overwrite_existing);
+        std::ofstream(folder / "easy_stage_01.tmx") << fullStage();
+        std::vector<std::string> paths = saved_;
+        paths.insert(paths.begin(), folder.string());
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        stage_ = {EndlessMode::Easy, 1, eggsOf("easy_stage_01.tmx")};
+    }
+    ~FullStage() { engine::FileUtils::getInstance()->setSearchPaths(saved_); }
+    const Stage& stage() const { return stage_; }
+
+private:
+    std::vector<std::string> saved_;
+    Stage stage_;
+};
+
 class BenchPuzzle : public PuzzleGameLayer {
 public:
     static BenchPuzzle* create() { return engine::createRef<BenchPuzzle>(); }
-    // An egg of the lowest egg's kind lands in the cell under it.
-    void land() {
-        const std::vector<BoardEgg*>& eggs = core_.list().eggs();
-        BoardEgg* lowest = eggs.front();
-        for (BoardEgg* egg : eggs) {
-            if (egg->row() < lowest->row() || (egg->row() == lowest->row() && egg->column() < lowest->column())) lowest = egg;
+    // Where the shot goes (outside the timing): an egg of the kind of the stage's largest group, in a free cell
+    // under its lowest egg.
+    void aim() {
+        std::vector<BoardEgg*> largest;
+        for (BoardEgg* egg : core().list().eggs()) {
+            std::vector<BoardEgg*> group = core().getListCluster(*egg, true, true);
+            if (group.size() > largest.size()) largest = std::move(group);
         }
-        const GridGeometry& g = core_.geometry();
-        const int row = lowest->row() - 1;
-        const float addition = core_.getAdditionFromBall(*lowest, row);
-        const int column = g.columnOf(lowest->eggPosition().x - 1.f, addition);
-        BallSprite* shot = activeBall_;
-        shot->setNewType(lowest->getBallColor());
-        shot->setAddition(addition);
-        shot->setPosition(g.columnX(column, addition), lowest->eggPosition().y - g.rowPitch);
-        shot->setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
+        BoardEgg* lowest = largest.front();
+        for (BoardEgg* egg : largest) {
+            if (egg->eggPosition().y < lowest->eggPosition().y) lowest = egg;
+        }
+        const GridGeometry& g = core().geometry();
+        row_ = lowest->row() - 1;
+        addition_ = core().getAdditionFromBall(*lowest, row_);
+        // Under-left, or under-right when that cell is taken.
+        column_ = g.columnOf(lowest->eggPosition().x - 1.f, addition_);
+        if (core().checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
+        at_ = {g.columnX(column_, addition_), lowest->eggPosition().y - g.rowPitch};
+        kind_ = lowest->getBallColor();
+    }
+    void land() {
+        BallSprite* shot = getActiveBall();
+        shot->setNewType(kind_);
+        shot->setAddition(addition_);
+        shot->setPosition(at_);
+        shot->setMatrixIndex({static_cast<float>(column_), static_cast<float>(row_)});
         snapActiveBall();
     }
+
+private:
+    BallColor kind_ = 0;
+    int column_ = 0, row_ = 0;
+    float addition_ = 0.f;
+    engine::Vec2 at_;
 };
 
 BenchPuzzle* freshBoard(const Stage& stage) {
@@ -125,9 +160,7 @@ void labelStage(benchmark::State& state, const Stage& stage) {
                                               GameManager::getInstance()->getMaximumStageByDifficulty(stage.difficulty)));
 }
 
-void BM_PuzzleLoadAndBuildStage(benchmark::State& state) {
-    bench::startEngine();
-    const Stage stage = largestStage();
+void loadAndBuild(benchmark::State& state, const Stage& stage) {
     if (stage.eggs == 0) {
         state.SkipWithError("no stage found: run it from its build folder");
         return;
@@ -141,11 +174,8 @@ void BM_PuzzleLoadAndBuildStage(benchmark::State& state) {
     }
     labelStage(state, stage);
 }
-BENCHMARK(BM_PuzzleLoadAndBuildStage)->Unit(benchmark::kMicrosecond);
 
-void BM_PuzzleLandingOnTheLargestStage(benchmark::State& state) {
-    bench::startEngine();
-    const Stage stage = largestStage();
+void landing(benchmark::State& state, const Stage& stage) {
     if (stage.eggs == 0) {
         state.SkipWithError("no stage found: run it from its build folder");
         return;
@@ -156,6 +186,7 @@ void BM_PuzzleLandingOnTheLargestStage(benchmark::State& state) {
         BenchPuzzle* board = freshBoard(stage);
         engine::Director::getInstance()->getRunningScene()->addChild(board, 2, 2);
         before = board->core().list().size();
+        board->aim();
         state.ResumeTiming();
         board->land();
         state.PauseTiming();
@@ -165,9 +196,34 @@ void BM_PuzzleLandingOnTheLargestStage(benchmark::State& state) {
         state.ResumeTiming();
     }
     labelStage(state, stage);
-    state.counters["gone"] = static_cast<double>(before + 1 - after);
+    state.counters["gone"] = static_cast<double>(before + 1 - after);  // the shot was added, then broke
+}
+
+void BM_PuzzleLoadAndBuildTheLargestStage(benchmark::State& state) {
+    bench::startEngine();
+    loadAndBuild(state, largestStage());
+}
+BENCHMARK(BM_PuzzleLoadAndBuildTheLargestStage)->Unit(benchmark::kMicrosecond);
+
+void BM_PuzzleLandingOnTheLargestStage(benchmark::State& state) {
+    bench::startEngine();
+    landing(state, largestStage());
 }
 BENCHMARK(BM_PuzzleLandingOnTheLargestStage)->Unit(benchmark::kMicrosecond);
+
+void BM_PuzzleLoadAndBuildAFullStage(benchmark::State& state) {
+    bench::startEngine();
+    const FullStage full;
+    loadAndBuild(state, full.stage());
+}
+BENCHMARK(BM_PuzzleLoadAndBuildAFullStage)->Unit(benchmark::kMicrosecond);
+
+void BM_PuzzleLandingBreakingAFullStage(benchmark::State& state) {
+    bench::startEngine();
+    const FullStage full;
+    landing(state, full.stage());
+}
+BENCHMARK(BM_PuzzleLandingBreakingAFullStage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,7 +46,7 @@ const std::vector<CommandLineOption>& optionTable() {
          [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--assets", "DIR", "the asset root (default: the repository's assets/)",
          [](Options& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
-        {"--seed", "N", "seeds the C library's random generator before the first scene",
+        {"--seed", "N", "seeds the game's random source before the first scene",
          [](Options& o, const std::string& v) {
              unsigned seed = 0;
              if (!parseNumber(v, seed)) return false;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/GameApp.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -14,6 +15,7 @@
 #include "engine/JavaHost.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
 
@@ -75,11 +77,11 @@ bool Runtime::setUp() {
     if (!setUpFrame()) return false;
     setUpAudio();
 
-    // Headless runs repeat exactly: the C generator keeps its fixed default unless a seed is given.
+    // Headless runs repeat exactly: the game's random source keeps its fixed default unless a seed is given.
     if (options_.seed) {
-        std::srand(*options_.seed);
+        engine::Random::shared().seed(*options_.seed);
     } else if (!options_.headless) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        engine::Random::shared().seed(static_cast<unsigned>(std::time(nullptr)));
     }
 
     // The wall clock of a headless run is its frame count: a game's length on the results comes out the same
@@ -96,6 +98,8 @@ bool Runtime::setUp() {
 
 void Runtime::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Named before anything asks for the data folder: the engine demo keeps its taps there too.
+    files->setApplicationName(GameApp::kApplicationName);
     files->setAssetRoot(options_.assetsDir.empty() ? defaultAssetRoot() : options_.assetsDir);
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 }

@@ -14,6 +14,7 @@
 #include "engine/Events.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "host/GameEnding.h"
 #include "host/NodePath.h"
@@ -24,7 +25,6 @@ namespace host {
 
 namespace {
 
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
@@ -212,9 +212,9 @@ void ScriptRunner::runFrames(unsigned long count) {
 
 void ScriptRunner::tap(float x, float y) {
     engine::Director* director = engine::Director::getInstance();
-    director->queueTouch(kTouchBegan, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Began, kScriptTouchId, {x, y});
     runFrames(1);
-    director->queueTouch(kTouchEnded, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Ended, kScriptTouchId, {x, y});
     runFrames(1);
 }
 
@@ -226,7 +226,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     if (name == "frames") {
         runFrames(std::stoul(args[0]));
     } else if (name == "down" || name == "move" || name == "up") {
-        const int phase = name == "down" ? kTouchBegan : name == "move" ? kTouchMoved : kTouchEnded;
+        const engine::TouchPhase phase = name == "down" ? engine::TouchPhase::Began : name == "move" ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
         director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
     } else if (name == "tap") {
         tap(number(args[0]), number(args[1]));
@@ -264,7 +264,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     } else if (name == "foreground") {
         if (director->onEnterForeground) director->onEnterForeground();
     } else if (name == "seed") {
-        std::srand(static_cast<unsigned>(std::stoul(args[0])));
+        engine::Random::shared().seed(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
         if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
     } else if (name == "quit") {

@@ -12,7 +12,7 @@
 //   event NAME           dispatches a custom event
 //   background / foreground
 //                        the application's background and foreground callbacks
-//   seed N               seeds the C library's random generator
+//   seed N               seeds the game's random source
 //   quit                 stops the program
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest

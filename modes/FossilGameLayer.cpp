@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/GridGeometry.h"
 #include "board/NodeKit.h"
@@ -14,13 +14,11 @@
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
 #include "engine/TMXTiledMap.h"
-#include "modes/FossilGameScene.h"
 #include "modes/FossilSprite.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr float kStep = 1.f / 60.f;
 // An egg's centre from its tile object's corner.
 constexpr float kEggCentreX = 18.5f;
 // The fragment stands this much lower than 1.5 of its heights above its object's corner.
@@ -33,34 +31,18 @@ FossilGameLayer::FossilGameLayer()
     : PuzzleGameLayer(std::make_unique<FossilBoardRules>()),
       clock_(FossilRules::clockPeriod(EndlessMode::Easy)),
       creep_(EndlessMode::Easy, 1) {
-    fossilRules_ = static_cast<FossilBoardRules*>(&core_.rules());
+    fossilRules_ = static_cast<FossilBoardRules*>(&core().rules());
 }
 
 FossilGameLayer* FossilGameLayer::create() { return engine::createRef<FossilGameLayer>(); }
 
-bool FossilGameLayer::init() {
+void FossilGameLayer::initResource() {
     const GameManager* game = GameManager::getInstance();
     difficulty_ = game->getCurrentDifficulty();
     stage_ = game->GetCurrentFossilStage(difficulty_);
     clock_ = FossilClock(FossilRules::clockPeriod(difficulty_));
     creep_ = WallCreep(difficulty_, stage_);
-    return PuzzleGameLayer::init();
-}
-
-FossilGameScene* FossilGameLayer::getFossilScene() const { return dynamic_cast<FossilGameScene*>(getParent()); }
-
-int FossilGameLayer::shownScore() const {
-    if (FossilGameScene* scene = getFossilScene()) return scene->getScore();
-    return shownWithoutFossilScene_;
-}
-
-void FossilGameLayer::showScore(int score) {
-    shownWithoutFossilScene_ = score;
-    if (FossilGameScene* scene = getFossilScene()) scene->updateScore(score);
-}
-
-void FossilGameLayer::tellSceneGameEnded(bool cleared) {
-    if (FossilGameScene* scene = getFossilScene()) scene->onGameEnd(cleared);
+    PuzzleGameLayer::initResource();
 }
 
 // Every piece of furniture stands ten higher than on the puzzle board.
@@ -104,7 +86,7 @@ bool FossilGameLayer::getDataFromMaps() {
     if (map_ != nullptr) placeFragment(map_->getMapInfo());
 
     StageLayout::Measures m;
-    m.layerWidth = visibleSize_.width;
+    m.layerWidth = visibleSize().width;
     m.cell = cell_;
     m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
     m.deviceScale = 1.f;  // the wall hangs where the map puts it, whatever the screen's height
@@ -115,7 +97,7 @@ bool FossilGameLayer::getDataFromMaps() {
         const StageEgg& stageEgg = stage.eggs[i];
         const StageLayout::Egg& at = placed.eggs[i];
         BallSprite* egg =
-            placeWallEgg(BallSprite::createWithString(stageEgg.picture), at.position, at.addition, kWallEggZ);
+            addWallEgg(BallSprite::createWithString(stageEgg.picture), at.position, at.addition, kWallEggZ);
         if (egg == nullptr) continue;
         egg->setMatrixIndex({static_cast<float>(at.column), static_cast<float>(at.row)});
         // Only the fossil eggs are designed; every other egg of the picture is dealt from the stage's kinds.
@@ -166,7 +148,7 @@ void FossilGameLayer::placeFragment(const engine::TmxMapInfo& map) {
 
 void FossilGameLayer::spawnMoreBalls() {
     const float csf = engine::Director::getInstance()->getContentScaleFactor();
-    const GridGeometry& g = core_.geometry();
+    const GridGeometry& g = core().geometry();
     const int topRow = rules_->topRow();
     for (int i = 0; i < FossilRules::kExtraRows; ++i) {
         topEdge_ += cell_.height;
@@ -205,7 +187,7 @@ void FossilGameLayer::onGameStart() {
     if (stageTitle_ != nullptr) {
         const float width = stageTitle_->getContentSize().width;
         if (width > 0.f) {
-            stageTitle_->setScale(std::min(stageTitle_->getScale(), kTitleShare * visibleSize_.width / width));
+            stageTitle_->setScale(std::min(stageTitle_->getScale(), kTitleShare * visibleSize().width / width));
         }
     }
 }
@@ -217,9 +199,10 @@ void FossilGameLayer::onFirstRelease() {
 
 // --- Play ----------------------------------------------------------------------------------------------
 
-void FossilGameLayer::update(float dt) {
-    PuzzleGameLayer::update(dt);
-    if (started_ && !play_.isOver()) updateKroneyTimer(kStep);
+bool FossilGameLayer::stepClocks(float step) {
+    if (!PuzzleGameLayer::stepClocks(step)) return false;
+    if (isStarted()) updateKroneyTimer(step);
+    return true;
 }
 
 void FossilGameLayer::updateKroneyTimer(float dt) {
@@ -234,11 +217,11 @@ void FossilGameLayer::updateKroneyTimer(float dt) {
 }
 
 void FossilGameLayer::mamaWarns() {
-    if (dinosaur_ == nullptr) return;
+    engine::Sprite* mama = sling().mama();
+    if (mama == nullptr) return;
     balloon_ = NodeKit::frameSprite("textballoons_02.png");
     const engine::Size size = balloon_->getContentSize();
-    balloon_->setPosition(dinosaur_->getPositionX() + 0.5f * size.width,
-                          dinosaur_->getBoundingBox().getMaxY() + 20.f);
+    balloon_->setPosition(mama->getPositionX() + 0.5f * size.width, mama->getBoundingBox().getMaxY() + 20.f);
     engine::Sprite* words = NodeKit::frameSprite("tank_sheet_tex_06.png");
     words->setPosition(0.5f * size.width - 0.4f, 0.6f * size.height - 0.5f);
     words->setScale(1.01f);
@@ -255,33 +238,36 @@ void FossilGameLayer::mamaWarns() {
 void FossilGameLayer::checkFallStep(float delay) {
     if (FossilRules::isPanic(difficulty_)) return;
     // A shot in flight stops where it is for the stomp and flies on once the wall is down.
-    BallSprite* frozen = activeBall_ != nullptr && activeBall_->getIsShooting() ? activeBall_ : nullptr;
+    BallSprite* shot = getActiveBall();
+    BallSprite* frozen = shot != nullptr && shot->getIsShooting() ? shot : nullptr;
     if (frozen != nullptr) frozen->setIsShooting(false);
     creep_.onStompStarted();
     stompWall(delay, FossilRules::kStompSeconds, [this, frozen] {
         creep_.onStompEnded();
-        if (frozen != nullptr && frozen == activeBall_ && !play_.isOver()) frozen->setIsShooting(true);
+        if (frozen != nullptr && frozen == getActiveBall() && !isGameEnded()) frozen->setIsShooting(true);
     });
 }
 
-void FossilGameLayer::updateBalls() {
-    const float drop = creep_.drop(kStep);
+void FossilGameLayer::stepWall(float step) {
+    const float drop = creep_.drop(step);
     if (drop > 0.f) {
-        for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() - Vec2(0.f, drop));
+        for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() - Vec2(0.f, drop));
         // The fragment's own step may have come first this frame: it keeps up with the creep now.
-        if (fragment_ != nullptr) fragment_->update(kStep);
+        if (fragment_ != nullptr) fragment_->update(step);
     }
-    bool reindex = creep_.isCreeping();
-    const WallPass pass = passOverWall(reindex);
-    if (pass.dangerStarted) creep_.onDangerStarted();
-    if (!pass.touching && started_) danger_.clear();
-    creep_.endOfPass(pass.touching, started_);
+    if (creep_.isCreeping()) {
+        for (BoardEgg* egg : core().list().eggs()) core().snapToGrid(*egg);
+    }
+    const bool touching = watchStageDangerLine([this] { creep_.onDangerStarted(); });
+    if (!touching && isStarted()) danger_.clear();
+    restackByRow();
+    creep_.endOfPass(touching, isStarted());
 }
 
 void FossilGameLayer::afterLandingResolved(const LandingReport& report) {
     PuzzleGameLayer::afterLandingResolved(report);
     // Blasted or broken with a group rather than fallen: the fragment is free all the same.
-    if (anchor_ != nullptr && !release_.isReleased() && !core_.list().contains(anchor_.get())) {
+    if (anchor_ != nullptr && !release_.isReleased() && !core().list().contains(anchor_.get())) {
         freeAnchor(AnchorRelease::How::Removed);
     }
 }
@@ -293,24 +279,25 @@ void FossilGameLayer::afterReload(const LandingReport& report) {
 
 // --- The anchor comes free -----------------------------------------------------------------------------
 
-void FossilGameLayer::fallFromWall(BallSprite& egg) {
+void FossilGameLayer::dropFloatingEgg(BallSprite& egg) {
     if (&egg != anchor_.get()) {
-        PuzzleGameLayer::fallFromWall(egg);
+        PuzzleGameLayer::dropFloatingEgg(egg);
         return;
     }
     freeAnchor(AnchorRelease::How::Fell);
 }
 
 void FossilGameLayer::cutAnchorLoose() {
-    if (anchor_ == nullptr || play_.isOver() || !core_.list().contains(anchor_.get())) return;
-    core_.list().remove(anchor_.get());
-    fallFromWall(*anchor_);
+    if (anchor_ == nullptr || isGameEnded() || !core().list().contains(anchor_.get())) return;
+    core().list().remove(anchor_.get());
+    dropFloatingEgg(*anchor_);
 }
 
 void FossilGameLayer::freeAnchor(AnchorRelease::How how) {
     if (!release_.release(how)) return;
     // The stage is decided: the danger countdown stops, no touch is taken, the clock stands still.
     play_.end(StagePlay::End::Cleared);
+    markGameEnded();
     danger_.clear();
     engine::Node* faller = anchor_.get();
     if (how == AnchorRelease::How::Removed || anchor_->getParent() == nullptr) {
@@ -326,7 +313,7 @@ void FossilGameLayer::freeAnchor(AnchorRelease::How how) {
     const float seconds = FossilRules::kAnchorFallStretch * y * 1.05f / 499.f;
     faller->runAction(engine::Sequence::create(
         engine::EaseSineIn::create(
-            engine::MoveTo::create(std::max(seconds, 0.f), Vec2(faller->getPositionX(), -0.5f * visibleSize_.height))),
+            engine::MoveTo::create(std::max(seconds, 0.f), Vec2(faller->getPositionX(), -0.5f * visibleSize().height))),
         engine::CallFunc::create([this] { stageClear(); })));
 }
 
@@ -344,7 +331,8 @@ void FossilGameLayer::stageClear() {
     if (fragment_ != nullptr) fragment_->setTarget(nullptr);
 
     const int bonus = FossilRules::clearBonus(cleared);
-    score_.setTarget(score_.target() + bonus);
+    ScoreCounter& score = landing().score();
+    score.setTarget(score.target() + bonus);
     // Every point is on the counter before the best score is read from it.
     settleScore();
     const int shown = shownScore();
@@ -355,13 +343,13 @@ void FossilGameLayer::stageClear() {
     unscheduleUpdate();
     if (stageTitle_ != nullptr) stageTitle_->setVisible(false);
     // Only the frame goes back up; the eggs stay.
-    topFrame_->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, visibleSize_.height)));
+    topFrame_->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, visibleSize().height)));
     playClearSequence("Fallen Fossil Bonus", "+" + std::to_string(bonus));
 }
 
 void FossilGameLayer::gameOver() {
     if (play_.isOver()) return;
     if (fragment_ != nullptr) fragment_->setTarget(nullptr);
-    if (loadedCopy_ != nullptr) loadedCopy_->stopAllActions();
+    if (BallSprite* copy = sling().loadedCopy()) copy->stopAllActions();
     PuzzleGameLayer::gameOver();
 }

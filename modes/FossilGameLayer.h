@@ -11,19 +11,15 @@
 #include "modes/FossilRules.h"
 #include "modes/PuzzleGameLayer.h"
 
-class FossilGameScene;
 class FossilSprite;
 
 class FossilGameLayer : public PuzzleGameLayer {
 public:
     FossilGameLayer();
     static FossilGameLayer* create();
-    bool init() override;
     const char* getClassName() const override { return "FossilGameLayer"; }
 
     void onGameStart() override;
-    void update(float dt) override;
-    FossilGameScene* getFossilScene() const;
 
     // Mama's clock, once the first shot has been made.
     void updateKroneyTimer(float dt);
@@ -51,21 +47,22 @@ public:
     static constexpr int kClockMeterZ = 56;
 
 protected:
+    void initResource() override;
+    // As the puzzle's, and Mama's clock once the first shot has been made.
+    bool stepClocks(float step) override;
+    // The panic creep, the re-indexing while the wall moves, the danger line.
+    void stepWall(float step) override;
     bool getDataFromMaps() override;
     Layout layout() const override;
     StageFurniture furniture() const override;
     void buildMoodMeter() override;
-    void updateBalls() override;
     std::string stageTitleText() const override;
     float stageTitleSize() const override { return 36.f; }
     bool isVoidShot(const BallSprite& egg) const override { (void)egg; return false; }
     void afterLandingResolved(const LandingReport& report) override;
     void afterReload(const LandingReport& report) override;
     void onFirstRelease() override;
-    void fallFromWall(BallSprite& egg) override;
-    int shownScore() const override;
-    void showScore(int score) override;
-    void tellSceneGameEnded(bool cleared) override;
+    void dropFloatingEgg(BallSprite& egg) override;
 
 private:
     void placeFragment(const engine::TmxMapInfo& map);
@@ -88,5 +85,4 @@ private:
     engine::RefPtr<BallSprite> anchor_;  // kept alive even once it leaves the board
     engine::Sprite* balloon_ = nullptr;
     bool clearing_ = false;
-    int shownWithoutFossilScene_ = 0;
 };

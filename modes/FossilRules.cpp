@@ -48,10 +48,6 @@ int clearBonus(int stage) {
 
 int stageAfterClear(int stage) { return std::min(stage + 1, kAllDone); }
 
-std::string glowFrameName(const std::string& picture) {
-    return picture.substr(0, picture.find('.')) + "_blur.png";
-}
-
 }  // namespace FossilRules
 
 FossilClock::Tick FossilClock::step(float dt) {

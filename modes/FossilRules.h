@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 #include "modes/PuzzleRules.h"
+#include "state/FossilStages.h"
 
 namespace FossilRules {
 
-inline constexpr int kLastStage = 45;
-// The stored stage of a difficulty whose 45 fragments are all won; it is never raised further.
-inline constexpr int kAllDone = 46;
+using FossilStages::kAllDone;
+using FossilStages::kLastStage;
 // Rows of random eggs stacked above a stage's wall, so the wall can step or creep down without a gap.
 inline constexpr int kExtraRows = 18;
 inline constexpr int kEggsPerExtraRow = 10;
@@ -39,8 +39,7 @@ int clearBonus(int stage);
 // The stored stage after clearing `stage`: one more, never above 46.
 int stageAfterClear(int stage);
 
-// The glow picture of a fragment picture: its name up to the first "." (all of it without one) + "_blur.png".
-std::string glowFrameName(const std::string& picture);
+using FossilStages::glowFrameName;
 
 }  // namespace FossilRules
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/FShake.h"
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
+#include "common/FShake.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
@@ -14,14 +14,12 @@
 #include "engine/ProgressTimer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXTiledMap.h"
-#include "modes/PuzzleGameScene.h"
 #include "screens/LabelBMFontAnimated.h"
 #include "services/SoundManager.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr float kStep = 1.f / 60.f;
 // The bottom wall of a short screen grows a little more than the ad alone asks.
 constexpr float kShortScreenScale = 0.8f;
 constexpr float kShortScreenExtraAd = 10.f;
@@ -33,31 +31,10 @@ constexpr float kMeterMargin = 2.f;
 PuzzleGameLayer::PuzzleGameLayer() : PuzzleGameLayer(std::make_unique<PuzzleBoardRules>()) {}
 
 PuzzleGameLayer::PuzzleGameLayer(std::unique_ptr<PuzzleBoardRules> rules) : BoardLayer(std::move(rules)) {
-    rules_ = static_cast<PuzzleBoardRules*>(&core_.rules());
+    rules_ = static_cast<PuzzleBoardRules*>(&core().rules());
 }
 
 PuzzleGameLayer* PuzzleGameLayer::create() { return engine::createRef<PuzzleGameLayer>(); }
-
-bool PuzzleGameLayer::init() {
-    if (!initBoard()) return false;
-    setContentSize(visibleSize_);
-    setAnchorPoint({0.5f, 0.5f});
-    initResource();
-    GameManager::getInstance()->resetEndingParameters();
-    return true;
-}
-
-PuzzleGameScene* PuzzleGameLayer::getGameScene() const { return dynamic_cast<PuzzleGameScene*>(getParent()); }
-
-int PuzzleGameLayer::shownScore() const {
-    if (PuzzleGameScene* scene = getGameScene()) return scene->getScore();
-    return shownWithoutScene_;
-}
-
-void PuzzleGameLayer::showScore(int score) {
-    shownWithoutScene_ = score;
-    if (PuzzleGameScene* scene = getGameScene()) scene->updateScore(score);
-}
 
 BoardLayer::Layout PuzzleGameLayer::layout() const {
     Layout z;
@@ -82,20 +59,24 @@ BoardLayer::Layout PuzzleGameLayer::layout() const {
 // --- Building ------------------------------------------------------------------------------------------
 
 void PuzzleGameLayer::initResource() {
+    // The layer spans the screen and is placed by its middle (its scene shrinks it on short screens).
+    setContentSize(visibleSize());
+    setAnchorPoint({0.5f, 0.5f});
     GameManager* game = GameManager::getInstance();
     const int carried = game->getCurrentScore();
-    score_.setTarget(carried);
-    score_.setStep(std::max(1, carried / 9));
+    ScoreCounter& score = landing().score();
+    score.setTarget(carried);
+    score.setStep(std::max(1, carried / 9));
     stageFile_ = PuzzleRules::stageFileName(game->getCurrentDifficulty(), game->getCurrentLevel(),
                                             game->getMaximumStageByDifficulty(game->getCurrentDifficulty()));
     stageLoaded_ = getDataFromMaps();
 
-    buildBackground();
-    const float bottom = buildBottomWall(deviceScale_ < kShortScreenScale ? kShortScreenExtraAd : 0.f);
-    buildEggPiles(bottom);
-    buildRope(bottom);
-    buildSlingshot(bottom);
-    buildCompanion(bottom);
+    scenery().buildBackground();
+    const float bottom = scenery().buildBottomWall(deviceScale() < kShortScreenScale ? kShortScreenExtraAd : 0.f);
+    scenery().buildEggPiles(bottom);
+    scenery().buildRope(bottom);
+    sling().build(bottom);
+    scenery().buildCompanion(bottom);
 }
 
 bool PuzzleGameLayer::openStage(PuzzleStage& stage, engine::Size& eggPicture) {
@@ -109,14 +90,14 @@ bool PuzzleGameLayer::openStage(PuzzleStage& stage, engine::Size& eggPicture) {
         addChild(map_, 0);
         stage = PuzzleStage::fromMap(map_->getMapInfo());
     } else {
-        stage.mapSize = {visibleSize_.width, visibleSize_.height};
+        stage.mapSize = visibleSize();
     }
-    const float inset = (visibleSize_.width - stage.mapSize.width) * 0.5f;
+    const float inset = (visibleSize().width - stage.mapSize.width) * 0.5f;
     leftEdge_ = inset;
-    rightEdge_ = visibleSize_.width - inset;
+    rightEdge_ = visibleSize().width - inset;
     bullets_.setQueue(stage.top.holder);
 
-    GridGeometry& g = core_.geometry();
+    GridGeometry& g = core().geometry();
     g.eggWidth = cell_.width;
     g.rowPitch = cell_.height;
     g.left = leftEdge_ + 0.5f * cell_.width;
@@ -130,18 +111,18 @@ bool PuzzleGameLayer::getDataFromMaps() {
     engine::Size eggPicture;
     const bool opened = openStage(stage, eggPicture);
     StageLayout::Measures m;
-    m.layerWidth = visibleSize_.width;
+    m.layerWidth = visibleSize().width;
     m.cell = cell_;
     m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
-    m.deviceScale = deviceScale_;
+    m.deviceScale = deviceScale();
     m.contentScale = engine::Director::getInstance()->getContentScaleFactor();
     const StageLayout placed = StageLayout::place(stage, m);
     stomps_ = StompSchedule(stage.top.stepFall);
 
     for (size_t i = 0; i < stage.eggs.size(); ++i) {
         const StageLayout::Egg& at = placed.eggs[i];
-        BallSprite* egg = placeWallEgg(BallSprite::createWithString(stage.eggs[i].picture), at.position, at.addition,
-                                       kWallEggZ);
+        BallSprite* egg = addWallEgg(BallSprite::createWithString(stage.eggs[i].picture), at.position, at.addition,
+                                     kWallEggZ);
         if (egg == nullptr) continue;
         egg->setMatrixIndex({static_cast<float>(at.column), static_cast<float>(at.row)});
     }
@@ -159,16 +140,16 @@ bool PuzzleGameLayer::getDataFromMaps() {
 
 void PuzzleGameLayer::liftForIntro() {
     // Everything waits one screen above for the intro.
-    const float H = visibleSize_.height;
+    const float H = visibleSize().height;
     topFrame_->setPositionY(topFrame_->getPositionY() + H);
-    for (BoardEgg* egg : core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + Vec2(0.f, H));
+    for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() + Vec2(0.f, H));
     play_.disableInput();
 }
 
 void PuzzleGameLayer::buildTopFrame() {
     topFrame_ = NodeKit::frameSprite("topFrame.png");
     topFrame_->setAnchorPoint({0.5f, 0.f});
-    topFrame_->setPosition(visibleSize_.width * 0.5f, topEdge_);
+    topFrame_->setPosition(visibleSize().width * 0.5f, topEdge_);
     addChild(topFrame_, furniture().topFrameZ);
     engine::Sprite* foot = NodeKit::frameSprite("foot.png");
     foot->setAnchorPoint({0.5f, 0.f});
@@ -202,7 +183,7 @@ void PuzzleGameLayer::buildMoodMeter() {
     const float holderHeight = meterHolder_->getBoundingBox().size.height;
     // On the right wall; a wall narrower than the meter would leave it half beyond the screen's edge.
     const float holderHalf = 0.5f * meterHolder_->getBoundingBox().size.width;
-    const float x = std::min(rightEdge_ - 0.5f * wallWidth_ + 12.5f, visibleSize_.width - holderHalf - kMeterMargin);
+    const float x = std::min(rightEdge_ - 0.5f * wallWidth_ + 12.5f, visibleSize().width - holderHalf - kMeterMargin);
     meterHolder_->setPosition(x, 1.5f * holderHeight);
     addChild(meterHolder_, kMeterZ);
     meter_ = engine::ProgressTimer::create(NodeKit::frameSprite("progress_bar.png"));
@@ -219,8 +200,8 @@ void PuzzleGameLayer::buildMoodMeter() {
 
 void PuzzleGameLayer::checkListCanRandom() {
     std::vector<BallColor> kinds;
-    kinds.reserve(core_.list().size());
-    for (const BoardEgg* egg : core_.list().eggs()) kinds.push_back(egg->getBallColor());
+    kinds.reserve(core().list().size());
+    for (const BoardEgg* egg : core().list().eggs()) kinds.push_back(egg->getBallColor());
     bullets_.rebuildPool(kinds);
 }
 
@@ -240,8 +221,8 @@ void PuzzleGameLayer::onGameStart() {
         return;
     }
     showStageTitle();
-    const float H = visibleSize_.height;
-    for (BoardEgg* egg : core_.list().eggs()) {
+    const float H = visibleSize().height;
+    for (BoardEgg* egg : core().list().eggs()) {
         static_cast<BallSprite*>(egg)->runAction(engine::MoveBy::create(kIntroSeconds, Vec2(0.f, -H)));
     }
     topFrame_->runAction(engine::Sequence::create(engine::MoveBy::create(kIntroSeconds, Vec2(0.f, -H)),
@@ -260,7 +241,7 @@ void PuzzleGameLayer::showStageTitle() {
     stageTitle_->enableOutline(engine::Color4B::BLACK, 2);
     stageTitle_->setAdditionalKerning(3.f);
     stageTitle_->setAlignment(engine::TextHAlignment::CENTER);
-    stageTitle_->setPosition(visibleSize_.width * 0.5f, visibleSize_.height * 0.65f);
+    stageTitle_->setPosition(visibleSize().width * 0.5f, visibleSize().height * 0.65f);
     stageTitle_->setCascadeOpacityEnabled(true);
     stageTitle_->setOpacity(30);
     addChild(stageTitle_, kBannerZ, kBannerZ);
@@ -275,53 +256,37 @@ void PuzzleGameLayer::onFirstRelease() {
 
 // --- Play ----------------------------------------------------------------------------------------------
 
-void PuzzleGameLayer::update(float) {
-    stepComboAndScore(kStep);
-    // A stage that has come to its end is never ended again, whatever is still on the line.
-    if (play_.isOver()) return;
-    if (danger_.step(kStep)) {
+bool PuzzleGameLayer::stepClocks(float step) {
+    landing().stepComboAndScore(step);
+    if (danger_.step(step)) {
         gameOver();
-        return;
+        return false;
     }
-    updateBalls();
-    flightStep(kStep);
+    return true;
 }
 
-void PuzzleGameLayer::updateBalls() {
-    const WallPass pass = passOverWall(reindexing_);
-    if (!pass.touching && started_) danger_.clear();
+void PuzzleGameLayer::stepWall(float) {
+    if (reindexing_) {
+        for (BoardEgg* egg : core().list().eggs()) core().snapToGrid(*egg);
+    }
+    const bool touching = watchStageDangerLine([this] { reindexing_ = false; });
+    if (!touching && isStarted()) danger_.clear();
+    restackByRow();
 }
 
-PuzzleGameLayer::WallPass PuzzleGameLayer::passOverWall(bool& reindex) {
-    WallPass pass;
-    const float ropeTop = rope_->getBoundingBox().getMaxY();
-    float line = ropeTop;
-    for (BoardEgg* boardEgg : std::vector<BoardEgg*>(core_.list().eggs())) {
-        auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (reindex) core_.snapToGrid(*egg);
-        if (egg->getBoundingBox().getMinY() <= line) {
-            if (egg->getNumberOfRunningActions() == 0) {
-                egg->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 2)));
-                line = ropeTop + kDangerRaise;
-            }
-            if (danger_.touched()) {
-                reindex = false;
-                pass.dangerStarted = true;
-                NodeKit::playEffect("SE_Warning.mp3");
-                NodeKit::playEffect("SE_Footfallrumble.mp3");
-            }
-            pass.touching = true;
-        }
-        const int z = 30 - egg->row();
-        if (egg->getLocalZOrder() != z) egg->setLocalZOrder(z);
-    }
-    return pass;
+bool PuzzleGameLayer::watchStageDangerLine(const std::function<void()>& started) {
+    return watchDangerLine([this, &started] {
+        if (!danger_.touched()) return;
+        NodeKit::playEffect("SE_Warning.mp3");
+        NodeKit::playEffect("SE_Footfallrumble.mp3");
+        started();
+    });
 }
 
 bool PuzzleGameLayer::landOnCeiling(BallSprite& egg) {
     if (!(topEdge_ < egg.getPositionY() + 0.5f * cell_.height)) return false;
     egg.snaped();
-    const GridGeometry& g = core_.geometry();
+    const GridGeometry& g = core().geometry();
     const float y = topEdge_ - 0.5f * egg.getBoundingBox().size.height;
     egg.setAddition(ceilingAddition_);
     const int column = g.columnOf(egg.getPositionX(), ceilingAddition_, PuzzleRules::indexColumns());
@@ -333,7 +298,7 @@ bool PuzzleGameLayer::landOnCeiling(BallSprite& egg) {
 bool PuzzleGameLayer::isVoidShot(const BallSprite& egg) const {
     const engine::Rect box = egg.getBoundingBox();
     const float margin = 0.5f * wallWidth_;
-    return box.getMaxX() < margin || box.getMinX() > visibleSize_.width - margin;
+    return box.getMaxX() < margin || box.getMinX() > visibleSize().width - margin;
 }
 
 void PuzzleGameLayer::afterReload(const LandingReport& report) {
@@ -377,7 +342,7 @@ void PuzzleGameLayer::stompWall(float delay, float seconds, std::function<void()
                                                       play_.enableInput();
                                                       arrived();
                                                   })));
-    for (BoardEgg* egg : core_.list().eggs()) {
+    for (BoardEgg* egg : core().list().eggs()) {
         static_cast<BallSprite*>(egg)->runAction(
             engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveBy::create(seconds, down)));
     }
@@ -385,7 +350,7 @@ void PuzzleGameLayer::stompWall(float delay, float seconds, std::function<void()
 }
 
 bool PuzzleGameLayer::checkClearStage() {
-    const std::vector<BoardEgg*>& eggs = core_.list().eggs();
+    const std::vector<BoardEgg*>& eggs = core().list().eggs();
     const bool onlyStones = std::all_of(eggs.begin(), eggs.end(), [](const BoardEgg* egg) {
         return egg->getBallColor() == BallKind::Stone;
     });
@@ -398,19 +363,15 @@ bool PuzzleGameLayer::checkClearStage() {
 
 void PuzzleGameLayer::endWithScene(bool cleared) {
     settleScore();
-    tellSceneGameEnded(cleared);
-}
-
-void PuzzleGameLayer::tellSceneGameEnded(bool cleared) {
-    if (PuzzleGameScene* scene = getGameScene()) scene->onGameEnd(cleared);
+    tellGameEnded(cleared);
 }
 
 void PuzzleGameLayer::stageClear() {
     if (!play_.end(StagePlay::End::Cleared)) return;
     if (stageTitle_ != nullptr) stageTitle_->setVisible(false);
-    const float H = visibleSize_.height;
+    const float H = visibleSize().height;
     topFrame_->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
-    for (BoardEgg* egg : core_.list().eggs()) {
+    for (BoardEgg* egg : core().list().eggs()) {
         static_cast<BallSprite*>(egg)->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
     }
     playClearSequence("Round Clear Bonus", "+500");
@@ -432,8 +393,8 @@ void PuzzleGameLayer::playClearSequence(const std::string& bannerText, const std
 }
 
 void PuzzleGameLayer::showClearBanner(const std::string& bannerText, const std::string& bonusText) {
-    const float W = visibleSize_.width;
-    const float H = visibleSize_.height;
+    const float W = visibleSize().width;
+    const float H = visibleSize().height;
     banner_ = LabelBMFontAnimated::createWithTTF(bannerText, "PoetsenOne-Regular.ttf", 36);
     if (banner_ == nullptr) return;
     banner_->setAlignment(engine::TextHAlignment::CENTER);
@@ -477,10 +438,10 @@ void PuzzleGameLayer::gameOver() {
     stopShaking();
     endWithScene(false);
 
-    hideSlingshotCluster();
+    sling().hide();
     runAction(FShake::actionWithDuration(0.5f, 5.f));
     showDefeat(kAlertZ);
-    const float W = visibleSize_.width;
+    const float W = visibleSize().width;
     topFrame_->stopAllActions();
     topFrame_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { footLands(); }),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/BoardLayer.h"
 #include "modes/EndlessRules.h"
@@ -19,21 +20,14 @@ class TMXTiledMap;
 }  // namespace engine
 
 class LabelBMFontAnimated;
-class PuzzleGameScene;
-
 class PuzzleGameLayer : public BoardLayer {
 public:
     PuzzleGameLayer();
     static PuzzleGameLayer* create();
-    bool init() override;
     const char* getClassName() const override { return "PuzzleGameLayer"; }
 
     // The stage intro: the eggs slide in under the stage's caption, then touches are taken.
     void onGameStart() override;
-    PuzzleGameScene* getGameScene() const;
-
-    // The frame pass: always 1/60 s whatever the frame time.
-    void update(float dt) override;
     // A holder code ("red", "stone", ...); anything else is red.
     static BallColor getBallColorFromString(const std::string& code) { return ballKindForStageCode(code); }
     // Counts a shot: the shake one shot before the stomp, the stomp, the mood meter.
@@ -65,8 +59,8 @@ public:
     LabelBMFontAnimated* getBanner() const { return banner_; }
     engine::Label* getBonusLabel() const { return bonusLabel_; }
     engine::Sprite* getClearedText() const { return clearedText_; }
-    engine::Sprite* getRope() const { return rope_; }
-    engine::Sprite* getSlingshot() const { return slingshot_; }
+    engine::Sprite* getRope() const { return scenery().rope(); }
+    engine::Sprite* getSlingshot() const { return sling().frame(); }
 
     static constexpr int kWallEggZ = 5;
     static constexpr int kTopFrameZ = 32;
@@ -81,7 +75,11 @@ protected:
     // A stage board of another mode, on rules of its own (derived from the puzzle's).
     explicit PuzzleGameLayer(std::unique_ptr<PuzzleBoardRules> rules);
 
-    void initResource();
+    void initResource() override;
+    // The count-up, and the danger line's countdown (which may lose the stage).
+    bool stepClocks(float step) override;
+    // The wall moves only when Mama stomps: re-indexing while it does, the danger line, the stacking.
+    void stepWall(float step) override;
     // Loads the stage file: the map, the eggs, the walls, the top frame and the mood meter. False (one log
     // line, nothing built) when the file is missing or unreadable.
     virtual bool getDataFromMaps();
@@ -90,7 +88,7 @@ protected:
     BallColor dealKind() override;
     BallBonus dealBonus() override { return BallMarking::None; }
     bool dealsPushUp() const override { return false; }
-    bool canDealNextEgg() const override { return !bullets_.pool().empty(); }
+    bool canDeal() const override { return !bullets_.pool().empty(); }
     float flightLeft() const override { return leftEdge_ + 0.5f * wallWidth_; }
     float flightRight() const override { return rightEdge_ - 0.5f * wallWidth_; }
     bool landOnCeiling(BallSprite& egg) override;
@@ -99,8 +97,6 @@ protected:
     void afterReload(const LandingReport& report) override;
     void onFirstRelease() override;
     bool acceptsInput() const override { return play_.acceptsInput(); }
-    int shownScore() const override;
-    void showScore(int score) override;
 
     // --- Variation points of the stage boards ------------------------------------------------------------
     // Where the stage's furniture stands in the drawing order, and how far the right walls reach out.
@@ -113,8 +109,6 @@ protected:
     };
     virtual StageFurniture furniture() const { return {}; }
     virtual void buildMoodMeter();
-    // The frame pass over the wall: the danger line and the re-index flag.
-    virtual void updateBalls();
     virtual std::string stageTitleText() const;
     virtual float stageTitleSize() const { return 39.f; }
 
@@ -126,14 +120,9 @@ protected:
     void buildTopFrame();
     // Raises the eggs and the top frame one screen for the intro, input off.
     void liftForIntro();
-    // What one pass over the wall saw.
-    struct WallPass {
-        bool touching = false;       // an egg is on the danger line
-        bool dangerStarted = false;  // the countdown started in this pass
-    };
-    // Every egg re-indexed while `reindex` (cleared when the countdown starts), the danger line watched, the
-    // z-orders refreshed.
-    WallPass passOverWall(bool& reindex);
+    // The danger line watched: the countdown started by the first egg on it (its sounds, then `started`);
+    // whether an egg is on it.
+    bool watchStageDangerLine(const std::function<void()>& started);
     // The wall steps one row down after `delay`, over `seconds`; input comes back and `arrived` runs when the
     // top frame is there.
     void stompWall(float delay, float seconds, std::function<void()> arrived);
@@ -143,8 +132,6 @@ protected:
     void playClearSequence(const std::string& bannerText, const std::string& bonusText);
     // The scene shows the results (every point won on the counter first).
     void endWithScene(bool cleared);
-    // The scene's own end of a game.
-    virtual void tellSceneGameEnded(bool cleared);
 
 private:
     void showStageTitle();
@@ -178,5 +165,6 @@ protected:
     engine::Sprite* clearedText_ = nullptr;
     LabelBMFontAnimated* banner_ = nullptr;
     engine::Label* bonusLabel_ = nullptr;
-    int shownWithoutScene_ = 0;
+    std::vector<engine::Sprite*> leftWalls_;
+    std::vector<engine::Sprite*> rightWalls_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 #include "board/BallKinds.h"
 #include "board/BoardRules.h"
 #include "engine/Math.h"

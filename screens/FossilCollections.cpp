@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameManager.h"
-#include "app/MenuCreator.h"
-#include "app/SceneFlow.h"
+#include "state/GameManager.h"
+#include "common/MenuCreator.h"
+#include "state/SceneFlow.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -15,8 +15,8 @@
 #include "engine/ScrollView.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXTiledMap.h"
-#include "modes/FossilRules.h"
 #include "screens/ScreenKit.h"
+#include "state/FossilStages.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
 
@@ -179,7 +179,7 @@ void FossilCollections::updateCurrentDifficulty() {
     panicTab_->setEnabled(difficulty == EndlessMode::Easy);
 
     const int stage = game->GetCurrentFossilStage(difficulty);
-    continueButton_->setVisible(stage < FossilRules::kAllDone);
+    continueButton_->setVisible(stage < FossilStages::kAllDone);
     for (size_t k = 1; k <= fragments_.size(); ++k) {
         fragments_[k - 1]->setColor(static_cast<int>(k) < stage ? engine::Color3B::WHITE : engine::Color3B::BLACK);
     }
@@ -212,13 +212,13 @@ void FossilCollections::lockDifficutly(int stage) {
     // Every fragment won: there is no next stage to go on to.
     const GameManager* game = GameManager::getInstance();
     if (lockedContinue_ != nullptr) {
-        lockedContinue_->setVisible(game->GetCurrentFossilStage(game->getCurrentDifficulty()) < FossilRules::kAllDone);
+        lockedContinue_->setVisible(game->GetCurrentFossilStage(game->getCurrentDifficulty()) < FossilStages::kAllDone);
     }
 
     if (stage < 2 || static_cast<size_t>(stage - 1) > fragments_.size()) return;
     engine::Sprite* won = fragments_[static_cast<size_t>(stage - 2)];
     won->setColor(engine::Color3B::BLACK);
-    revealGlow_ = frameSprite(FossilRules::glowFrameName(won->getName()));
+    revealGlow_ = frameSprite(FossilStages::glowFrameName(won->getName()));
     revealGlow_->setScale(1.1f);
     const engine::Size size = won->getContentSize();
     revealGlow_->setPosition(size.width * 0.5f, size.height * 0.5f);

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/SceneFlow.h"
-#include "app/UserData.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -14,10 +12,12 @@
 #include "engine/Scene.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
+#include "state/SceneFlow.h"
+#include "state/UserData.h"
 
 using namespace ScreenKit;
 

@@ -1,11 +1,11 @@
 #include "screens/PopupCreator.h"
 
-#include "app/GameManager.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
 #include "screens/ScreenKit.h"
 #include "services/SocialManager.h"
+#include "state/GameManager.h"
 
 using namespace ScreenKit;
 

@@ -1,8 +1,6 @@
 #include "screens/SelectGameMode.h"
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
@@ -10,8 +8,10 @@
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 

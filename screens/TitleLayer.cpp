@@ -1,16 +1,16 @@
 #include "screens/TitleLayer.h"
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
-#include "modes/FossilRules.h"
 #include "screens/FossilCollections.h"
 #include "screens/ScreenKit.h"
+#include "state/FossilStages.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 
@@ -167,7 +167,7 @@ void TitleLayer::chooseDifficulty(int difficulty, bool mayOpenGallery) {
     const auto chosen = static_cast<EndlessMode>(difficulty);
     game->setCurrentDifficulty(chosen);
     if (mayOpenGallery && game->getGameMode() == GameMode::Fossil &&
-        game->GetCurrentFossilStage(chosen) > FossilRules::kLastStage) {
+        game->GetCurrentFossilStage(chosen) > FossilStages::kLastStage) {
         // Every fragment of that difficulty is won: its button opens the gallery.
         galleryTouched(nullptr);
         return;

@@ -61,9 +61,19 @@ stage_root() {
     echo "$root"
 }
 
-# The stage's stomp interval (0 without the file or the setting).
-step_fall() {
-    grep -o 'name="stepFall" type="int" value="[0-9]*"' "$top/assets/data/$1" 2>/dev/null | grep -o '[0-9]*$' || echo 0
+# The stage with the shortest stomp interval: "difficulty level interval", or nothing without stage files.
+stomping_stage() {
+    local best="" file every level difficulty
+    for file in "$top"/assets/data/*_stage_*.tmx; do
+        [ -f "$file" ] || continue
+        every=$(sed -nE 's/.*name="stepFall" type="int" value="([0-9]+)".*/\1/p' "$file")
+        [ -n "$every" ] && [ "$every" -gt 0 ] || continue
+        level=$(basename "$file" .tmx)
+        level=$((10#${level##*_}))
+        case $(basename "$file") in normal_*) difficulty=1 ;; hard_*) difficulty=2 ;; *) difficulty=0 ;; esac
+        if [ -z "$best" ] || [ "$every" -lt "${best##* }" ]; then best="$difficulty $level $every"; fi
+    done
+    echo "$best"
 }
 
 # N shots straight up, a second apart, the picture taken while the last one's stomp moves the wall.
@@ -126,9 +136,9 @@ for size in 750x1334 1080x2340; do
         printf 'frames 130\nscreenshot OUT.png\n' |
             shot "18_puzzle_${name}_$(printf %02d "$level")" - --start game --mode 1 --difficulty "$difficulty" --level "$level"
     done
-    every=$(step_fall easy_stage_01.tmx)
-    if [ "$every" -gt 0 ]; then
-        stomp "$every" | shot 19_puzzle_stomp - --start game --mode 1 --difficulty 0 --level 1
+    read -r difficulty level every <<<"$(stomping_stage)" || true
+    if [ -n "${every:-}" ]; then
+        stomp "$every" | shot 19_puzzle_stomp - --start game --mode 1 --difficulty "$difficulty" --level "$level"
     fi
     printf 'frames 125\ntap 187 560\nframes 84\nscreenshot OUT.png\nframes 300\nscreenshot OUT_results.png\n' |
         shot 20_puzzle_cleared_banner - --assets "$(stage_root clear one_shot_clear.tmx)" --start game --mode 1 \

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
@@ -368,8 +368,8 @@ TEST_F(AnchorTest, TouchesStayOffThroughPauseAndResumeOnceTheAnchorFalls) {
     stepFrames(1);
     EXPECT_FALSE(fossil_->acceptsTouches());
     BallSprite* loaded = fossil_->getActiveBall();
-    touch(0, {187.f, 500.f});
-    touch(2, {187.f, 500.f});
+    touch(engine::TouchPhase::Began, {187.f, 500.f});
+    touch(engine::TouchPhase::Ended, {187.f, 500.f});
     EXPECT_FALSE(loaded != nullptr && loaded->getIsShooting());
 }
 

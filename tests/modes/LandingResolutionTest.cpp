@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Label.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Director.h"
@@ -52,8 +52,8 @@ protected:
     // A release anywhere above the slingshot: whether it started a shot.
     bool releaseFires() {
         const engine::Vec2 aim(187.f, 500.f);
-        touch(0, aim);
-        touch(2, aim);
+        touch(engine::TouchPhase::Began, aim);
+        touch(engine::TouchPhase::Ended, aim);
         BallSprite* active = puzzle_->getActiveBall();
         return active != nullptr && active->getIsShooting();
     }
@@ -149,8 +149,8 @@ TEST_F(PuzzleBoard, TheHolderDealsFirstThenThePoolOfTheBoard) {
     EXPECT_EQ(puzzle_->getNextBall()->getBallColor(), BallKind::Stone);
     for (int shot = 0; shot < 6; ++shot) {
         SCOPED_TRACE(testing::Message() << "shot " << shot);
-        touch(0, {300.f, 600.f});
-        touch(2, {300.f, 600.f});
+        touch(engine::TouchPhase::Began, {300.f, 600.f});
+        touch(engine::TouchPhase::Ended, {300.f, 600.f});
         stepFrames(12);  // the next egg is dealt when the old one has jumped into the slingshot
         const std::vector<BallColor>& pool = puzzle_->bullets().pool();
         EXPECT_NE(std::find(pool.begin(), pool.end(), puzzle_->getNextBall()->getBallColor()), pool.end())

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Director.h"
@@ -16,6 +15,7 @@
 #include "modes/support/TimeTrialFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -364,8 +364,8 @@ TEST_F(TimeTrialBoard, TheClearedSequenceRunsOnceThroughAPauseAndLaterTouches) {
     clearAudio();
     BallSprite* loaded = trial_->getActiveBall();
     tap({187.5f, 600.f});
-    touch(0, {100.f, 500.f});
-    touch(2, {100.f, 500.f});
+    touch(engine::TouchPhase::Began, {100.f, 500.f});
+    touch(engine::TouchPhase::Ended, {100.f, 500.f});
     EXPECT_FALSE(loaded->getIsShooting());
     EXPECT_EQ(loaded->getPosition(), trial_->getRestPoint());
     EXPECT_EQ(countEffect("SE_Shot.mp3"), 0);

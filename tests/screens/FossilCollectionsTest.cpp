@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenFixture.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
-#include "services/ServiceConfig.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

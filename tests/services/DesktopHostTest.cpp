@@ -5,13 +5,14 @@
 #include <string>
 
 #include "app/GameTestSupport.h"
-#include "app/RKMachine.h"
+#include "bridge/HostMethods.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "host/DesktopHost.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/RKMachine.h"
 
 namespace {
 
@@ -51,15 +52,9 @@ protected:
 TEST_F(DesktopHostTest, EveryBridgeMethodIsThere) {
     install();
     const std::string activity = ServiceConfig::kHostActivityClass;
-    const std::pair<const char*, const char*> methods[] = {
-        {"LogFireBaseEvent", "(Ljava/lang/String;)V"}, {"vibrateSuperLight", "()V"}, {"vibrateLight", "()V"},
-        {"vibrateLightLong", "()V"}, {"vibrateNormal", "()V"}, {"startRecord", "()V"}, {"signInGameService", "()V"},
-        {"IsSigninGameService", "()Z"}, {"submitLeaderBoard", "(Ljava/lang/String;I)V"}, {"ShowLeaderBoard", "()V"},
-        {"showAdmobInter", "()Z"}, {"GetBannerHeight", "()F"}, {"showUnityVideo", "()Z"},
-        {"showRewardUnityVideo", "()Z"}, {"showVungleVideo", "()Z"}, {"showVungleReward", "()Z"},
-        {"showApplovinVideo", "()Z"}, {"showApplovinRewardVideo", "()Z"},
-    };
-    for (const auto& [name, signature] : methods) EXPECT_TRUE(host().has(activity, name, signature)) << name;
+    for (const HostMethod& method : kHostMethods) {
+        EXPECT_TRUE(host().has(activity, method.name, method.signature)) << method.name;
+    }
 }
 
 TEST_F(DesktopHostTest, AdsAreNeverShownUnlessFaked) {

@@ -30,6 +30,7 @@ class Scene;
 class Scheduler;
 class ActionManager;
 class EventDispatcher;
+enum class TouchPhase;
 class Renderer;
 
 // A replacing fade through a colour (black by default). Input is off for its whole length.
@@ -91,7 +92,7 @@ public:
     Renderer* getRenderer() const { return renderer_; }
 
     // Input from a backend or a test; delivered at the start of the next frame.
-    void queueTouch(int phase, int id, Vec2 designLocation);  // phase: 0 began, 1 moved, 2 ended, 3 cancelled
+    void queueTouch(TouchPhase phase, int id, Vec2 designLocation);
 
     // Work to run on the main thread at step 2 of a coming frame (thread-safe).
     void runOnMainThread(std::function<void()> work);
@@ -121,9 +122,9 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
-    Size frameSize_{750, 1334};
-    Size designSize_{375, 667};
-    Size visibleSize_{375, 667};
+    Size frameSize_;
+    Size designSize_;
+    Size visibleSize_;
     float contentScaleFactor_ = 1.f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -17,6 +17,9 @@
 
 namespace engine {
 
+// Where a touch is in its life: down, moving, up, or taken away (the window lost it).
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 class Node;
 
 class Touch {
@@ -113,7 +116,7 @@ public:
     void dispatchCustomEvent(const std::string& eventName, void* data = nullptr);
 
     // Backends and tests feed touches through these (the director queues them to the start of a frame).
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    using TouchPhase = engine::TouchPhase;
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
 
     // Input switch (off during scene transitions).

@@ -36,7 +36,7 @@ struct Director::Impl {
     RefPtr<Scene> pending;
 
     struct QueuedTouch {
-        EventDispatcher::TouchPhase phase;
+        TouchPhase phase;
         int id;
         Vec2 location;
     };
@@ -89,9 +89,9 @@ void Director::resetState() {
     eventDispatcher_ = std::make_unique<EventDispatcher>();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {750, 1334};
-    designSize_ = {375, 667};
-    visibleSize_ = {375, 667};
+    frameSize_ = {};
+    designSize_ = {};
+    visibleSize_ = {};
     contentScaleFactor_ = 1.f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
@@ -168,10 +168,9 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
-void Director::queueTouch(int phase, int id, Vec2 designLocation) {
-    if (phase < 0 || phase > 3) return;
+void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
     std::lock_guard lock(impl_->queueMutex);
-    impl_->touches.push_back({static_cast<EventDispatcher::TouchPhase>(phase), id, designLocation});
+    impl_->touches.push_back({phase, id, designLocation});
 }
 
 void Director::runOnMainThread(std::function<void()> work) {

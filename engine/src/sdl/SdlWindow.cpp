@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "sdl/SdlRenderer.h"
@@ -8,7 +9,6 @@
 namespace engine {
 
 namespace {
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
 constexpr int kMouseTouchId = 0;
 }  // namespace
 
@@ -75,7 +75,7 @@ struct Window::Impl {
             inForeground = false;
             if (mouseDown) {  // the release will never come to us
                 mouseDown = false;
-                director->queueTouch(kTouchCancelled, kMouseTouchId, {});
+                director->queueTouch(TouchPhase::Cancelled, kMouseTouchId, {});
             }
             if (director->onEnterBackground) director->onEnterBackground();
         } else if (gained && !inForeground) {
@@ -157,18 +157,18 @@ bool Window::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
                     impl_->mouseDown = true;
-                    director->queueTouch(kTouchBegan, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Began, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (impl_->mouseDown) {
-                    director->queueTouch(kTouchMoved, kMouseTouchId, impl_->toDesign(event.motion.x, event.motion.y));
+                    director->queueTouch(TouchPhase::Moved, kMouseTouchId, impl_->toDesign(event.motion.x, event.motion.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
                     impl_->mouseDown = false;
-                    director->queueTouch(kTouchEnded, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Ended, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
                 }
                 break;
             case SDL_KEYDOWN:

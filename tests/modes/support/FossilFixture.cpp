@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
+#include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "modes/FossilGameScene.h"
 
@@ -55,8 +56,8 @@ FossilGameScene* FossilFixture::runFossilScene(const StageSpec& spec, EndlessMod
 }
 
 int FossilFixture::shoot(engine::Vec2 target, int maxFrames) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
     BallSprite* flying = fossil_->getActiveBall();
     for (int frame = 1; frame <= maxFrames; ++frame) {
         stepFrames(1);

@@ -11,7 +11,7 @@ class TestFossilLayer : public StageTestLayer<FossilGameLayer> {
 public:
     TestFossilLayer() = default;
     static TestFossilLayer* create() { return engine::createRef<TestFossilLayer>(); }
-    engine::Sprite* loadedCopy() const { return loadedCopy_; }
+    BallSprite* loadedCopy() const { return sling().loadedCopy(); }
     bool acceptsTouches() const { return acceptsInput(); }
 };
 

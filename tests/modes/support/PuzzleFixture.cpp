@@ -1,6 +1,6 @@
 #include "modes/support/PuzzleFixture.h"
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
@@ -56,8 +56,8 @@ PuzzleGameScene* PuzzleFixture::runPuzzleScene() {
 }
 
 int PuzzleFixture::shootAndLand(engine::Vec2 target, int maxFrames) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
     BallSprite* flying = puzzle_->getActiveBall();
     for (int frame = 1; frame <= maxFrames; ++frame) {
         stepFrames(1);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "board/BallSprite.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
+#include "state/GameTypes.h"
 #include "modes/PuzzleGameLayer.h"
 #include "modes/support/EndlessFixture.h"
 #include "modes/support/StageMaps.h"
@@ -22,8 +22,7 @@ template <class Layer>
 class StageTestLayer : public Layer {
 public:
     using Layer::dealKind;
-    engine::Sprite* dinosaur() const { return this->dinosaur_; }
-    engine::Sprite* hand() const { return this->hand_; }
+    engine::Sprite* dinosaur() const { return this->sling().mama(); }
     bool touchesPaused() const {
         return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(
             const_cast<StageTestLayer*>(this));
@@ -40,7 +39,7 @@ public:
     }
     // The egg in the slingshot becomes `kind` and lands in that cell (as if it had flown there).
     BallSprite* landActiveAt(BallColor kind, int column, int row, bool offsetRow) {
-        BallSprite* egg = this->activeBall_;
+        BallSprite* egg = this->getActiveBall();
         egg->setNewType(kind);
         egg->setPosition(cellCentre(column, row, offsetRow));
         egg->setAddition(offsetOf(offsetRow));
@@ -50,18 +49,19 @@ public:
     }
     // The egg in the slingshot starts flying from `from` along `direction` (as if just released there).
     BallSprite* launchFrom(engine::Vec2 from, engine::Vec2 direction) {
-        this->activeBall_->setPosition(from);
-        this->activeBall_->startMove(direction.normalized(), 0.f, 0.f);
-        return this->activeBall_;
+        BallSprite* shot = this->getActiveBall();
+        shot->setPosition(from);
+        shot->startMove(direction.normalized(), 0.f, 0.f);
+        return shot;
     }
     // The egg in the slingshot, put at `at`, ends its flight there (as the flight would when it lands).
     void snapActiveAt(engine::Vec2 at) {
-        this->activeBall_->setPosition(at);
+        this->getActiveBall()->setPosition(at);
         this->snapActiveBall();
     }
     // The egg at that cell, or null.
     BallSprite* at(int column, int row) const {
-        for (BoardEgg* egg : this->core_.list().eggs()) {
+        for (BoardEgg* egg : this->core().list().eggs()) {
             if (egg->column() == column && egg->row() == row) return static_cast<BallSprite*>(egg);
         }
         return nullptr;
