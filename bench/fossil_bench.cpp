@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "StageShot.h"
 #include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/TmxMapInfo.h"
@@ -55,42 +56,12 @@ public:
         for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, by));
     }
     size_t eggCount() const { return core().list().size(); }
-    // The shot (outside the timing): an egg of the kind of the largest group below the rows above the screen,
-    // in a free cell under its lowest egg.
-    void aim() {
-        std::vector<BoardEgg*> largest;
-        for (BoardEgg* egg : core().list().eggs()) {
-            if (egg->row() >= FossilRules::kAnchoredRow) continue;
-            std::vector<BoardEgg*> group = core().getListCluster(*egg, true, true);
-            if (group.size() > largest.size()) largest = std::move(group);
-        }
-        if (largest.empty()) return;
-        BoardEgg* lowest = largest.front();
-        for (BoardEgg* egg : largest) {
-            if (egg->eggPosition().y < lowest->eggPosition().y) lowest = egg;
-        }
-        const GridGeometry& g = core().geometry();
-        row_ = lowest->row() - 1;
-        addition_ = core().getAdditionFromBall(*lowest, row_);
-        column_ = g.columnOf(lowest->eggPosition().x - 1.f, addition_);
-        if (core().checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
-        at_ = {g.columnX(column_, addition_), lowest->eggPosition().y - g.rowPitch};
-        kind_ = lowest->getBallColor();
-    }
-    void land() {
-        BallSprite* shot = getActiveBall();
-        shot->setNewType(kind_);
-        shot->setAddition(addition_);
-        shot->setPosition(at_);
-        shot->setMatrixIndex({static_cast<float>(column_), static_cast<float>(row_)});
-        snapActiveBall();
-    }
+    // The shot at the stage's largest group (outside the timing), then its landing.
+    void aim() { shot_ = bench::StageShot::atLargestGroup(core(), FossilRules::kAnchoredRow); }
+    void land() { shot_.land(*this); }
 
 private:
-    BallColor kind_ = 0;
-    int column_ = 0, row_ = 0;
-    float addition_ = 0.f;
-    engine::Vec2 at_;
+    bench::StageShot shot_;
 };
 
 BenchFossil* freshBoard(EndlessMode difficulty) {
