@@ -227,8 +227,9 @@ TEST_F(StageClearGalleryTest, TheFragmentJustWonPulsesThreeTimesThenIsRevealed) 
     engine::Sprite* won = gallery->getFragments()[2];
     EXPECT_EQ(won->getColor(), engine::Color3B::BLACK);
     EXPECT_EQ(gallery->getFragments()[1]->getColor(), engine::Color3B::WHITE);
-    engine::Sprite* glow = gallery->getRevealGlow();
-    ASSERT_NE(glow, nullptr);
+    // Held here: it removes itself at the end of its pulses.
+    engine::RefPtr<engine::Sprite> glow = gallery->getRevealGlow();
+    ASSERT_NE(glow.get(), nullptr);
     EXPECT_EQ(glow->getParent(), won);
     EXPECT_EQ(glow->getLocalZOrder(), -1);
     EXPECT_EQ(glow->getSpriteFrameName(), "fossil_01_3_blur.png");
