@@ -293,6 +293,18 @@ void FossilGameLayer::cutAnchorLoose() {
     dropFloatingEgg(*anchor_);
 }
 
+bool FossilGameLayer::endNow(bool cleared, double shown) {
+    if (!isStageLoaded() || isGameEnded()) return false;
+    landing().score().setTarget(static_cast<int>(shown));
+    showScore(shown);
+    if (cleared) {
+        cutAnchorLoose();
+    } else {
+        gameOver();
+    }
+    return true;
+}
+
 void FossilGameLayer::freeAnchor(AnchorRelease::How how) {
     if (!release_.release(how)) return;
     // The stage is decided: the danger countdown stops, no touch is taken, the clock stands still.

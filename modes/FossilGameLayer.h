@@ -27,8 +27,11 @@ public:
     void checkFallStep(float delay) override;
     void stageClear() override;
     void gameOver() override;
-    // The anchor loses its support at once and falls as it would (for scripted runs).
+    // The anchor loses its support at once and falls as it would.
     void cutAnchorLoose();
+    // A stage ended at once as the board ends it, with `shown` points: cleared, the anchor is cut loose and
+    // falls (the stored stage advances, the gallery reveals the fragment); lost, the wall is stamped flat.
+    bool endNow(bool cleared, double shown) override;
 
     EndlessMode getDifficulty() const { return difficulty_; }
     int getStage() const { return stage_; }

@@ -15,6 +15,7 @@
 #include "engine/ScrollView.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TMXTiledMap.h"
+#include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
 #include "state/FossilStages.h"
 #include "services/FireBaseManager.h"
@@ -96,6 +97,17 @@ bool FossilCollections::init() {
     buildBottomRow(frame);
     buildStrip(frame);
     updateCurrentDifficulty();
+    // The back key is the row's close: back to the title under it, or, after a cleared stage, to the title.
+    BackKey::onBack(this, [this] {
+        engine::MenuItemSprite* close = lockedClose_ != nullptr ? lockedClose_ : close_;
+        if (close == nullptr || !close->isEnabled()) return false;
+        if (close == lockedClose_) {
+            backToSelectTouched(close);
+        } else {
+            backTouched(close);
+        }
+        return true;
+    });
     return true;
 }
 
@@ -128,14 +140,13 @@ void FossilCollections::buildTabs(engine::Node* frame) {
 }
 
 void FossilCollections::buildBottomRow(engine::Node* frame) {
-    engine::MenuItemSprite* close =
-        bottomButton("ending_short_btn.png", "CLOSE", [this](engine::Ref* sender) { backTouched(sender); });
+    close_ = bottomButton("ending_short_btn.png", "CLOSE", [this](engine::Ref* sender) { backTouched(sender); });
     continueButton_ = bottomButton("ending_long_btn.png", "COUNTINUE TO NEXT FRAGMENT",
                                    [this](engine::Ref* sender) { continueTouched(sender); });
     engine::MenuItemSprite* clear =
         bottomButton("ending_short_btn.png", "CLEAR\nDATA", [this](engine::Ref* sender) { clearDataTouched(sender); });
-    for (engine::MenuItemSprite* item : {close, continueButton_, clear}) item->setScale(kButtonScale);
-    bottomRow_ = engine::Menu::create(close, continueButton_, clear);
+    for (engine::MenuItemSprite* item : {close_, continueButton_, clear}) item->setScale(kButtonScale);
+    bottomRow_ = engine::Menu::create(close_, continueButton_, clear);
     bottomRow_->alignItemsHorizontallyWithPadding(5.f);
     const engine::Rect box = frame->getBoundingBox();
     bottomRow_->setPosition(box.getMidX(), box.getMinY() - continueButton_->getBoundingBox().size.height * 0.5f);
@@ -197,13 +208,13 @@ void FossilCollections::lockDifficutly(int stage) {
     if (engine::Node* tabs = getChildByTag(kTabs)) tabs->setVisible(false);
     if (bottomRow_ != nullptr && lockedRow_ == nullptr) {
         bottomRow_->setVisible(false);
-        engine::MenuItemSprite* close = bottomButton("ending_short_btn.png", "CLOSE",
-                                                     [this](engine::Ref* sender) { backToSelectTouched(sender); });
+        lockedClose_ = bottomButton("ending_short_btn.png", "CLOSE",
+                                    [this](engine::Ref* sender) { backToSelectTouched(sender); });
         lockedContinue_ = bottomButton("ending_long_btn.png", "COUNTINUE TO NEXT FRAGMENT",
                                        [this](engine::Ref* sender) { continueTouched(sender); });
         const float scale = cappedScale() * kButtonScale;
-        for (engine::MenuItemSprite* item : {close, lockedContinue_}) item->setScale(scale);
-        lockedRow_ = engine::Menu::create(close, lockedContinue_);
+        for (engine::MenuItemSprite* item : {lockedClose_, lockedContinue_}) item->setScale(scale);
+        lockedRow_ = engine::Menu::create(lockedClose_, lockedContinue_);
         lockedRow_->alignItemsHorizontallyWithPadding(10.f);
         lockedRow_->setPosition(bottomRow_->getPosition());
         addChild(lockedRow_, kBottomRow, kBottomRow);

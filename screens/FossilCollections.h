@@ -73,8 +73,10 @@ private:
     engine::ScrollView* scrollView_ = nullptr;
     engine::MenuItemSprite* strategicTab_ = nullptr;
     engine::MenuItemSprite* panicTab_ = nullptr;
+    engine::MenuItemSprite* close_ = nullptr;
     engine::MenuItemSprite* continueButton_ = nullptr;
     engine::Menu* bottomRow_ = nullptr;
+    engine::MenuItemSprite* lockedClose_ = nullptr;
     engine::Menu* lockedRow_ = nullptr;
     engine::MenuItemSprite* lockedContinue_ = nullptr;
     engine::Sprite* revealGlow_ = nullptr;

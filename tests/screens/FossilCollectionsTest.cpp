@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "state/GameManager.h"
+#include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
@@ -294,6 +295,27 @@ TEST_F(StageClearGalleryTest, ContinueLeadsToTheNextStageUnlessEveryFragmentIsWo
     gallery = lockedAt(5);
     tapNode(gallery->getLockedContinueButton());
     EXPECT_EQ(runningClass(), "FossilGameScene");
+}
+
+TEST_F(StageClearGalleryTest, TheBackKeyIsTheCloseOfTheViewShown) {
+    auto press = [this] {
+        director()->queueKey(engine::KeyCode::Escape, true);
+        director()->queueKey(engine::KeyCode::Escape, false);
+        stepFrames(1);
+    };
+    // Over the title: the gallery shrinks away and the title stays.
+    FossilCollections* gallery = open(EndlessMode::Easy);
+    engine::Node* title = gallery->getParent();
+    press();
+    EXPECT_EQ(events(), std::vector<std::string>{"FossilCollections_BackTouched"});
+    stepFrames(framesFor(0.2) + 1);
+    EXPECT_EQ(title->getChildByTag(TitleLayer::kGallery), nullptr);
+    EXPECT_EQ(runningClass(), "TitleLayer");
+    // After a cleared stage: back to the fossil title.
+    lockedAt(4);
+    press();
+    EXPECT_EQ(runningClass(), "TitleLayer");
+    EXPECT_EQ(finishTransition(), framesFor(0.3));
 }
 
 // --- Maps that do not hold what the gallery expects ---------------------------------------------------
