@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/GridGeometry.h"
 #include "board/NodeKit.h"
@@ -15,6 +14,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/TMXTiledMap.h"
 #include "modes/FossilSprite.h"
+#include "state/GameManager.h"
 
 using engine::Vec2;
 
@@ -30,9 +30,7 @@ constexpr float kTitleShare = 0.95f;
 FossilGameLayer::FossilGameLayer()
     : PuzzleGameLayer(std::make_unique<FossilBoardRules>()),
       clock_(FossilRules::clockPeriod(EndlessMode::Easy)),
-      creep_(EndlessMode::Easy, 1) {
-    fossilRules_ = static_cast<FossilBoardRules*>(&core().rules());
-}
+      creep_(EndlessMode::Easy, 1) {}
 
 FossilGameLayer* FossilGameLayer::create() { return engine::createRef<FossilGameLayer>(); }
 

@@ -77,7 +77,6 @@ private:
     // The anchor has come free (`how`): play stops, and the fragment falls to the bottom before the clear.
     void freeAnchor(AnchorRelease::How how);
 
-    FossilBoardRules* fossilRules_;  // owned by the core
     EndlessMode difficulty_ = EndlessMode::Easy;
     int stage_ = 1;
     FossilClock clock_;
