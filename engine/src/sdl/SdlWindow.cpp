@@ -19,7 +19,12 @@ struct Window::Impl {
     std::unique_ptr<FrameRenderer> renderer;
     // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
     // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
+    // A software renderer's output is a surface of its own that keeps its pixels: it needs none.
     SDL_Texture* frameTarget = nullptr;
+    bool softwareOutput = false;
+    bool presentDue = true;       // the window was uncovered or resized: show the frame even unchanged
+    bool drawEveryFrame = false;  // offscreen: the director draws each frame (else it is drawn when read)
+    bool frameDue = false;        // offscreen: a frame began and was not drawn yet
     bool ownsVideo = false;
     bool mouseDown = false;
     bool inForeground = true;
@@ -54,7 +59,7 @@ struct Window::Impl {
 
     // Makes the frame texture match the output and draws into it from now on.
     void targetFrame() {
-        if (!window || !SDL_RenderTargetSupported(sdlRenderer)) return;
+        if (!window || softwareOutput || !SDL_RenderTargetSupported(sdlRenderer)) return;
         SDL_SetRenderTarget(sdlRenderer, nullptr);
         int w = 0, h = 0, tw = 0, th = 0;
         SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
@@ -65,6 +70,7 @@ struct Window::Impl {
         }
         if (!frameTarget && w > 0 && h > 0) {
             frameTarget = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            renderer->invalidate();  // a new texture holds nothing yet
         }
         if (frameTarget) SDL_SetRenderTarget(sdlRenderer, frameTarget);
     }
@@ -111,6 +117,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         log("window", "no renderer for the window: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    impl.softwareOutput = SDL_GetRendererInfo(impl.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
     return result;
 }
@@ -176,7 +184,11 @@ bool Window::pumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->frameResized(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        impl_->frameResized();
+                        impl_->presentDue = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: impl_->presentDue = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: impl_->focusChanged(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->focusChanged(true); break;
                     default: break;
@@ -190,6 +202,10 @@ bool Window::pumpEvents() {
 }
 
 void Window::beginFrame() {
+    if (isOffscreen() && !impl_->drawEveryFrame) {
+        impl_->frameDue = true;
+        return;
+    }
     impl_->targetFrame();
     impl_->renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
     impl_->renderer->beginFrame();
@@ -197,7 +213,9 @@ void Window::beginFrame() {
 
 void Window::present() {
     if (isOffscreen()) return;  // an offscreen frame is drawn when it is read
-    impl_->renderer->flush();
+    const bool changed = impl_->renderer->flush();
+    if (!changed && !impl_->presentDue) return;
+    impl_->presentDue = false;
     if (impl_->frameTarget) {
         SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
         SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, nullptr);
@@ -205,14 +223,35 @@ void Window::present() {
     SDL_RenderPresent(impl_->sdlRenderer);
 }
 
-bool Window::saveScreenshot(const std::string& path) const {
+void Window::setDrawEveryFrame(bool every) { impl_->drawEveryFrame = every; }
+
+void Window::drawDueFrame() {
+    if (!impl_->frameDue) return;
+    impl_->frameDue = false;
+    Director* director = Director::getInstance();
+    impl_->renderer->setVisibleSize(director->getVisibleSize());
+    impl_->renderer->beginFrame();
+    director->drawFrame(*impl_->renderer);
+}
+
+void Window::setRedrawEverything(bool everything) { impl_->renderer->setDamageTracking(!everything); }
+
+void Window::setDamageIgnoresColour(bool ignores) {
+    impl_->renderer->setDamageCheck(ignores ? DamageCheck::IgnoreColour : DamageCheck::Everything);
+}
+
+long long Window::lastRedrawnPixels() const { return impl_->renderer->lastRedrawnPixels(); }
+
+bool Window::saveScreenshot(const std::string& path) {
+    drawDueFrame();
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
     const bool saved = impl_->renderer->savePng(path);
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
     return saved;
 }
 
-bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
+    drawDueFrame();
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
     const bool read = impl_->renderer->readPixels(rgb, width, height);
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
