@@ -2,13 +2,15 @@
 
 #include "app/UserData.h"
 #include "services/NativeBridge.h"
+#include "services/StoredSwitch.h"
 
 namespace SystemHelper {
 
 namespace {
 
 void vibrateIfWanted(void (*vibrate)()) {
-    if (UserData::isUseVibrator()) vibrate();
+    static StoredSwitch vibrationSwitch(UserData::isUseVibrator);
+    if (vibrationSwitch.isOn()) vibrate();
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ public:
     void setDamageIgnoresColour(bool ignores);
     // Pixels the frame drawn last redrew: 0 when nothing had changed, the whole frame's when drawn whole.
     long long lastRedrawnPixels() const;
-    // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written.
+    // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written. The
+    // picture is encoded on a thread of the window's own and is complete when the window is gone.
     bool saveScreenshot(const std::string& path);
     // The current frame as RGB bytes, top row first.
     bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height);

@@ -1,8 +1,14 @@
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
+#include "sdl/PngWriter.h"
 #include "sdl/SdlRenderer.h"
 
 namespace engine {
@@ -10,6 +16,17 @@ namespace engine {
 namespace {
 constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3;
 constexpr int kMouseTouchId = 0;
+
+// Whether `renderer` draws with an OpenGL that rasterises on the CPU (Mesa's llvmpipe or softpipe).
+bool onSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
+}
 }  // namespace
 
 struct Window::Impl {
@@ -28,6 +45,7 @@ struct Window::Impl {
     bool ownsVideo = false;
     bool mouseDown = false;
     bool inForeground = true;
+    PngWriterThread screenshots;  // last: it finishes its pictures before the rest goes
 
     ~Impl() {
         renderer.reset();
@@ -110,15 +128,46 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-    if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
-    if (!impl.sdlRenderer) {
-        log("window", "no renderer for the window: %s", SDL_GetError());
-        return nullptr;
+    // Mesa's software OpenGL (a machine without a graphics card, or an X server without one) costs far more
+    // for a 2D frame than SDL's own software renderer, which also keeps its frame between presents. Without a
+    // graphics card the software renderer is taken at once; otherwise OpenGL is asked what it runs on. A
+    // renderer named in SDL_RENDER_DRIVER is left to SDL.
+    const bool chosenBySdl = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    std::error_code noCard;
+    bool software = !chosenBySdl && !std::filesystem::exists("/dev/dri", noCard);
+    if (!software) {
+        const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+        if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
+        if (!impl.sdlRenderer) {
+            log("window", "no renderer for the window: %s", SDL_GetError());
+            return nullptr;
+        }
+        if (!chosenBySdl && onSoftwareOpenGl(impl.sdlRenderer)) {
+            // A window that had an OpenGL renderer would show its surface through OpenGL: make a new one.
+            SDL_DestroyRenderer(impl.sdlRenderer);
+            impl.sdlRenderer = nullptr;
+            SDL_DestroyWindow(impl.window);
+            impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!impl.window) {
+                log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+                return nullptr;
+            }
+            software = true;
+        }
+    }
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl.sdlRenderer) {
+            log("window", "no software renderer for the window: %s", SDL_GetError());
+            return nullptr;
+        }
     }
     SDL_RendererInfo info{};
     impl.softwareOutput = SDL_GetRendererInfo(impl.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    log("window", "drawing with SDL's %s renderer", info.name ? info.name : "unknown");
     impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
     return result;
 }
@@ -243,11 +292,13 @@ void Window::setDamageIgnoresColour(bool ignores) {
 long long Window::lastRedrawnPixels() const { return impl_->renderer->lastRedrawnPixels(); }
 
 bool Window::saveScreenshot(const std::string& path) {
-    drawDueFrame();
-    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
-    const bool saved = impl_->renderer->savePng(path);
-    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
-    return saved;
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!readPixels(rgb, width, height)) {
+        log("renderer", "cannot read the frame for %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return impl_->screenshots.write(path, std::move(rgb), width, height);
 }
 
 bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
@@ -271,11 +322,10 @@ double FramePacer::waitForNextFrame() {
         return 0.0;
     }
     if (now + tolerance < deadline_) {
-        // Early: sleep most of the rest, then spin the last millisecond (SDL_Delay is coarse); keep the cadence.
-        const uint64_t remainingMs = (deadline_ - now) * 1000 / frequency;
-        if (remainingMs > 1) SDL_Delay(static_cast<Uint32>(remainingMs - 1));
-        while ((now = SDL_GetPerformanceCounter()) < deadline_) {
-        }
+        // Early: sleep the rest (the kernel's sleep is good to a fraction of a millisecond); keep the cadence.
+        const uint64_t remainingNs = (deadline_ - now) * 1000000000ull / frequency;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(remainingNs));
+        now = SDL_GetPerformanceCounter();
         deadline_ += slot;
     } else {
         // On time (vsync did the waiting) or late: the next slot starts now, so there is no catching up.
