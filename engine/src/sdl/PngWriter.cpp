@@ -73,6 +73,7 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int hei
 }
 
 PngWriterThread::~PngWriterThread() {
+    finish();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
@@ -81,7 +82,17 @@ PngWriterThread::~PngWriterThread() {
     if (thread_.joinable()) thread_.join();
 }
 
+void PngWriterThread::logFailures() {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures.swap(failures_);
+    }
+    for (const std::string& failure : failures) log("renderer", "%s", failure.c_str());
+}
+
 bool PngWriterThread::write(const std::string& path, std::vector<uint8_t> rgb, int width, int height) {
+    logFailures();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         log("renderer", "cannot write %s: cannot open the file", path.c_str());
@@ -97,8 +108,11 @@ bool PngWriterThread::write(const std::string& path, std::vector<uint8_t> rgb, i
 }
 
 void PngWriterThread::finish() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    logFailures();
 }
 
 void PngWriterThread::run() {
@@ -111,10 +125,9 @@ void PngWriterThread::run() {
         busy_ = true;
         lock.unlock();
         std::string error;
-        if (!encodeInto(job.file, job.rgb.data(), job.width, job.height, error)) {
-            log("renderer", "cannot write %s: %s", job.path.c_str(), error.c_str());
-        }
+        const bool written = encodeInto(job.file, job.rgb.data(), job.width, job.height, error);
         lock.lock();
+        if (!written) failures_.push_back("cannot write " + job.path + ": " + error);
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();
     }

@@ -17,7 +17,8 @@ namespace engine {
 bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int height, std::string& error);
 
 // Encodes on a thread of its own, in the order asked, so the caller goes on at once. The file is opened by the
-// caller (a path that cannot be written is refused at once); a failure while writing is logged.
+// caller (a path that cannot be written is refused at once); a failure while writing is logged by the caller's
+// thread, at its next picture or when it finishes.
 class PngWriterThread {
 public:
     PngWriterThread() = default;
@@ -38,10 +39,12 @@ private:
         int width = 0, height = 0;
     };
     void run();
+    void logFailures();
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
+    std::vector<std::string> failures_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
