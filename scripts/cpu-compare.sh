@@ -50,11 +50,12 @@ run() {
     pids+=("$xvfb")
     local display=""
     for _ in $(seq 100); do
-        display=$(cat "$work/$name.display" 2>/dev/null || true)
-        [ -n "$display" ] && break
+        display=$(tr -d '\n' <"$work/$name.display" 2>/dev/null || true)
+        [ -n "$display" ] && [ -S "/tmp/.X11-unix/X$display" ] && break
         sleep 0.1
     done
     [ -n "$display" ] || { echo "no Xvfb for $name" >&2; return 1; }
+    sleep 0.5  # the socket comes a little before the server takes clients
     DISPLAY=":$display" "$@" >"$work/$name.log" 2>&1 &
     local pid=$!
     pids+=("$pid")
