@@ -1,9 +1,9 @@
 #include "services/SoundManager.h"
 
-#include "app/UserData.h"
 #include "engine/AudioEngine.h"
 #include "engine/KeyValueStore.h"
 #include "services/StoredSwitch.h"
+#include "state/UserData.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "services/Vibrator.h"
 
-#include "app/UserData.h"
-#include "services/NativeBridge.h"
+#include "bridge/NativeBridge.h"
 #include "services/StoredSwitch.h"
+#include "state/UserData.h"
 
 namespace SystemHelper {
 

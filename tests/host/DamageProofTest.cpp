@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SplashScene.h"
+#include "screens/SplashScene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

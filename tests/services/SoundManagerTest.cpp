@@ -1,9 +1,9 @@
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
 #include "engine/RecordingAudio.h"
 #include "engine/KeyValueStore.h"
 #include "services/SoundManager.h"
 #include "services/StoredSwitch.h"
+#include "state/UserData.h"
 
 namespace {
 
