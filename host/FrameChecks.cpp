@@ -62,8 +62,10 @@ void gatherBoard(const BoardLayer& board, FrameFacts& facts) {
         auto* egg = dynamic_cast<const BallSprite*>(child);
         if (egg == nullptr || list.contains(egg)) continue;
         if (egg == sling[0] || egg == sling[1] || egg == sling[2]) continue;
-        // An egg leaving the wall (breaking, falling, hatching) is always on its way out by an action.
+        // An egg leaving the wall (breaking, falling, hatching) is always on its way out by an action; one that
+        // has fallen below the board (the fossil stage's anchor, kept to the end) has left the field.
         if (egg->getNumberOfRunningActions() > 0 || egg->getIsShooting()) continue;
+        if (grid.eggWidth > 0.f && !insideField(*egg, grid)) continue;
         ++facts.restingEggsOffList;
         noteStray(facts, *egg);
     }

@@ -2,8 +2,9 @@
 // The rules every frame of the game must keep, over plain facts gathered after the frame (FrameChecks.h
 // gathers them from the running scene). Knows nothing of nodes, so a test can state a broken frame directly.
 //   "list-eggs-on-board"    every egg of the board list is a child of the board
-//   "board-eggs-on-list"    every wall egg the board holds at rest is on the board list (an egg breaking,
-//                           falling or flying, and the slingshot's eggs, are not on it)
+//   "board-eggs-on-list"    every egg the board holds at rest in the play field is on the board list (an
+//                           egg breaking, falling or flying, the slingshot's eggs and an egg fallen below
+//                           the board are not on it)
 //   "eggs-in-field"         no egg of the list lies outside the play field
 //   "nodes-bounded"         the running scene has at most kMaxNodes nodes
 //   "actions-bounded"       and at most kMaxActions running actions

@@ -75,6 +75,12 @@ const std::vector<CommandLineOption>& optionTable() {
              o.clockStart = start;
              return true;
          }},
+        {"--check-damage", "WHAT",
+         "draws each frame also in full and compares: 'all' changes count, or 'no-colour' (a check that must fail)",
+         [](Options& o, const std::string& v) {
+             o.checkDamage = v;
+             return v == "all" || v == "no-colour";
+         }},
         {"--demo", nullptr, "runs the engine demo instead of the game",
          [](Options& o, const std::string&) { return o.demo = true; }},
         {"--help", nullptr, "prints this text",

@@ -2,7 +2,8 @@
 //
 // Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
 // headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet,
-// 3 when a replayed recording went another way than the recorded run at a checkpoint.
+// 3 when a check of the run found a difference (a replayed recording went another way than the recorded run
+// at a checkpoint, or --check-damage found a frame drawn wrong).
 
 #include <cstdio>
 #include <string>
@@ -16,7 +17,8 @@
 #include "host/ScriptRunner.h"
 
 namespace {
-constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitDiverged = 3;
+// A check of the run found a difference: a replay's checkpoint, or a frame --check-damage found drawn wrong.
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitCheckFailed = 3;
 }
 
 int main(int argc, char** argv) {
@@ -80,12 +82,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!runner.run(script, error)) {
             std::fprintf(stderr, "pellomar: %s\n", error.c_str());
-            status = runner.diverged() ? kExitDiverged : kExitUsage;
+            status = runner.diverged() ? kExitCheckFailed : kExitUsage;
         }
     }
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
     const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
+    if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitCheckFailed;
 
     runtime.finishRecording();
     engine::Director::reset();
