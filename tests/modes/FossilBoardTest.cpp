@@ -429,20 +429,9 @@ TEST_F(FossilBoardTest, AMissingStageFileSaysSoOnceAndLeadsBack) {
     EXPECT_NE(dynamic_cast<EndingLayer*>(scene->getChildByTag(20)), nullptr);
 }
 
-TEST_F(AnchorTest, AClearedStageOpensTheGalleryRevealingItsFragment) {
-    FossilGameScene* scene = runFossilScene(hangingAnchor("2"), EndlessMode::Easy, 3);
-    stepFrames(kIntroFrames);
-    fossil_->at(0, 15)->setNewType(BallKind::Yellow);
-    cutTheAnchorLoose();
-    stepFrames(framesFor(2.0 + 4.0) + 2);
-    auto* gallery = dynamic_cast<FossilCollections*>(scene->getChildByTag(20));
-    ASSERT_NE(gallery, nullptr);
-    EXPECT_NE(gallery->getLockedContinueButton(), nullptr);
-}
-
-// On a short screen the gallery shrinks as it does over the fossil title, so its row of buttons stays on the
-// screen; its buttons stand as large as there.
-TEST_F(AnchorTest, TheGalleryAfterAClearFitsAShortScreen) {
+// A cleared stage opens the gallery's stage-clear view; on a short screen it shrinks as it does over the fossil
+// title, so its row of buttons stays on the screen, and its buttons stand as large as there.
+TEST_F(AnchorTest, AClearedStageOpensTheGallerySizedToTheScreen) {
     for (float height : {1334.f, 1000.f}) {
         SCOPED_TRACE(height);
         useScreen(750.f, height);
@@ -453,6 +442,7 @@ TEST_F(AnchorTest, TheGalleryAfterAClearFitsAShortScreen) {
         stepFrames(framesFor(2.0 + 4.0) + 2);
         auto* gallery = dynamic_cast<FossilCollections*>(scene->getChildByTag(20));
         ASSERT_NE(gallery, nullptr);
+        EXPECT_NE(gallery->getLockedContinueButton(), nullptr);
         const float c = std::min(RKMachine::getDeviceScale(), 1.f);
         EXPECT_LT(c, height < 1334.f ? 0.8f : 1.01f);
         EXPECT_FLOAT_EQ(gallery->getScale(), c);
