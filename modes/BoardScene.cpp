@@ -129,11 +129,8 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         label->enableOutline(kOutline, 2);
         label->setAlignment(engine::TextHAlignment::CENTER);
         label->setAnchorPoint({0.5f, 0.5f});
-        // A two-line caption beside the shrunk pause button of a short screen would stand out of the top.
-        const engine::Size size = label->getContentSize();
-        const float top = RKMachine::getVisibleHeight() - 0.5f * size.height;
-        label->setPosition(W - style.captionXFactor * size.width,
-                           std::min(menu->getPositionY() + style.captionYOffset, top));
+        label->setPosition(W - style.captionXFactor * label->getContentSize().width,
+                           menu->getPositionY() + style.captionYOffset);
         addChild(label, style.captionTag, style.captionTag);
     }
     return true;

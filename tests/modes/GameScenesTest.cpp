@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "board/BallSprite.h"
@@ -115,12 +114,7 @@ TEST_F(GameScenes, TheHudOfEachScene) {
         EXPECT_EQ(caption->getHorizontalAlignment(), engine::TextHAlignment::CENTER) << c.scene;
         EXPECT_NEAR(caption->getPositionX(), W - c.captionXFactor * caption->getContentSize().width, 1e-3f)
             << c.scene;
-        // Beside the pause button, held down where its two lines would stand out of the top.
-        const float height = caption->getContentSize().height;
-        EXPECT_FLOAT_EQ(caption->getPositionY(), std::min(menu->getPositionY() + c.captionYOffset,
-                                                          RKMachine::getVisibleHeight() - 0.5f * height))
-            << c.scene;
-        EXPECT_LE(caption->getBoundingBox().getMaxY(), RKMachine::getVisibleHeight() + 1e-3f) << c.scene;
+        EXPECT_FLOAT_EQ(caption->getPositionY(), menu->getPositionY() + c.captionYOffset) << c.scene;
     }
 }
 
