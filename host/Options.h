@@ -22,6 +22,8 @@ struct Options {
     std::string scriptFile;  // "-": standard input
     std::string outDir;      // where a script's relative FILEs go; empty: the current folder
     std::string logCallsFile;  // "-": standard output
+    std::string recordFile;    // --record: the run written as a script that replays it
+    std::optional<int64_t> clockStart;  // --clock-start: the calendar clock follows the frames from here
     bool help = false;
     bool demo = false;  // the engine demo instead of the game
     // Each frame drawn twice, as usual and whole, and compared (--check-damage): "" off, "all", "no-colour".
