@@ -26,6 +26,7 @@ struct Decoded {
     std::shared_ptr<TexturePixels> pixels;
     int width = 0, height = 0;
     bool ok = false;
+    std::string error;
 };
 
 using DecodedHandler = std::function<void(Decoded&)>;
@@ -91,7 +92,7 @@ public:
             auto result = std::make_shared<Decoded>();
             result->file = file;
             result->path = resolveImagePath(file);
-            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
+            result->ok = decodeImage(result->path, result->pixels, result->width, result->height, &result->error);
             Delivery::shared().deliver(file, [result, handler = std::move(handler)] { handler(*result); });
         });
     }
@@ -173,7 +174,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
             texture = Texture2D::create(result.path, result.width, result.height, std::move(result.pixels));
             cache->impl_->textures[result.file] = texture;
         }
-        if (!texture) logMissingImage(result.file);
+        if (!texture) logMissingImage(result.file, result.error);
         if (callback) callback(texture);
     });
     // A sheet's frame list is usually added in the completion: read it meanwhile on another thread.
