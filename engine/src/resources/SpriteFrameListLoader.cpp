@@ -48,9 +48,10 @@ struct PrefetchStore {
     std::map<std::string, SpriteFrameList> lists;
 };
 
+// Never destroyed: a loader thread may still be reading a list ahead while the program exits.
 PrefetchStore& prefetched() {
-    static PrefetchStore store;
-    return store;
+    static PrefetchStore* store = new PrefetchStore();
+    return *store;
 }
 
 bool readList(const std::string& listName, SpriteFrameList& out) {
