@@ -1,5 +1,7 @@
 #include "host/CallLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/AudioEngine.h"
@@ -7,12 +9,14 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "host/Json.h"
+#include "host/WriteFailures.h"
 
 namespace host {
 
 bool CallLog::open(const std::string& path, FrameSource frame) {
     close();
     frame_ = std::move(frame);
+    path_ = path == "-" ? "standard output" : path;
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
@@ -46,8 +50,9 @@ void CallLog::close() {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) {
-        std::fflush(file_);
-        if (ownsFile_) std::fclose(file_);
+        const bool flushed = std::fflush(file_) == 0;
+        if (!flushed || (ownsFile_ && std::fclose(file_) != 0)) reportFailedWrite("the call log " + path_, std::strerror(errno));
+        if (!flushed && ownsFile_) std::fclose(file_);
         file_ = nullptr;
     }
 }
@@ -100,7 +105,11 @@ void CallLog::writeLine(const std::string& line) {
     if (!file_) return;
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
-    std::fflush(file_);  // a crash keeps every line written so far
+    // A crash keeps every line written so far; a full disk shows here.
+    if (std::fflush(file_) != 0 || std::ferror(file_)) {
+        reportFailedWrite("the call log " + path_, std::strerror(errno));
+        std::clearerr(file_);
+    }
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/Log.h"
+#include "host/WriteFailures.h"
 #include "services/ServiceConfig.h"
 
 namespace {
@@ -147,9 +148,11 @@ void DesktopHost::registerMethods(engine::HostRegistry& registry, const DesktopH
         std::filesystem::create_directories(leaderboardFolder(options), ignored);
         std::ofstream out(file, std::ios::app);
         out << score << '\n';
+        out.close();  // a full disk shows only once the line leaves the buffer
         if (!out) {
             engine::log(kLogTag, "could not keep the score %d of leaderboard %s in %s", score, board.c_str(),
                         file.c_str());
+            host::reportFailedWrite("the leaderboard file " + file, "the score did not reach the file");
         } else {
             engine::log(kLogTag, "leaderboard %s: %d kept in %s", board.c_str(), score, file.c_str());
         }

@@ -13,6 +13,7 @@
 #include "host/Options.h"
 #include "host/Runtime.h"
 #include "host/ScriptRunner.h"
+#include "host/WriteFailures.h"
 
 namespace {
 constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
@@ -66,5 +67,7 @@ int main(int argc, char** argv) {
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
 
     engine::Director::reset();
+    // A script's outputs that did not reach their files make the run a failure, not a success.
+    if (scripted && status == kExitOk && host::anyWriteFailed()) status = kExitUsage;
     return status;
 }

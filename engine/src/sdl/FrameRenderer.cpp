@@ -20,7 +20,10 @@ bool FrameRenderer::savePng(const std::string& path) {
         log("renderer", "cannot wrap the frame for %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    // The file is closed here, not by SDL_image: a full disk shows only when the last bytes leave the buffer.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    bool saved = file && IMG_SavePNG_RW(surface, file, 0) == 0;
+    if (file && SDL_RWclose(file) != 0) saved = false;
     if (!saved) log("renderer", "cannot write %s: %s", path.c_str(), IMG_GetError());
     SDL_FreeSurface(surface);
     return saved;
