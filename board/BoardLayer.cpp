@@ -26,7 +26,6 @@ using engine::Vec2;
 
 namespace {
 constexpr float kEggScale = 1.15f;
-constexpr float kStep = 1.f / 60.f;
 constexpr int kWallEggTag = 5;
 constexpr float kPi = 3.14159265358979f;
 float degrees(float radians) { return radians * 180.f / kPi; }

@@ -11,6 +11,7 @@ public:
     // Its board is not built yet: the scene stands without one (one log line).
     static PuzzleGameScene* createSceneWithoutTitle();
     static PuzzleGameScene* createWithBoard(BoardLayer* board);
+    using BoardScene::init;  // the plain init stays reachable beside this one
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "PuzzleGameScene"; }
 

@@ -58,10 +58,7 @@ bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels
     }
     width = height = 0;
     pixels.reset();
-    if (path.empty()) {
-        if (why) *why = "not found";
-        return false;
-    }
+    if (path.empty()) return false;  // not found: the name says it all
     pixels = decoder ? decoder(path, width, height) : decodeImageFile(path, width, height);
     if (width > 0 && height > 0) return true;
     if (!decoder && why) *why = takeImageDecodeError();
