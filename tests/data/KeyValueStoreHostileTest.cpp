@@ -90,7 +90,7 @@ TEST(KeyValueStoreHostile, HandEditedIntegerOutOfRangeIsClampedAndLoggedOnce) {
     EXPECT_EQ(store->getIntegerForKey("best"), std::numeric_limits<int>::max());
     EXPECT_EQ(store->getIntegerForKey("best"), std::numeric_limits<int>::max());
     EXPECT_EQ(store->getIntegerForKey("low"), std::numeric_limits<int>::min());
-    EXPECT_NE(store->toJson().find("\"best\": 2147483647"), std::string::npos) << store->toJson();
+    EXPECT_NE(store->toJson().find("\"best\":2147483647"), std::string::npos) << store->toJson();
     ASSERT_EQ(capture.lines.size(), 2u) << "one line a key";
     EXPECT_NE(capture.lines[0].find("99999999999999"), std::string::npos) << capture.lines[0];
 }

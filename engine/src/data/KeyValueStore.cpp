@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "engine/FileUtils.h"
-#include "engine/JsonText.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -67,13 +67,6 @@ std::string datedSuffix() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
     return buffer;
-}
-
-std::string jsonFloat(float f) {
-    if (!std::isfinite(f)) return "null";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
-    return std::string(buffer, result.ptr);
 }
 
 std::string keyColumn(sqlite3_stmt* st) {
@@ -372,28 +365,23 @@ ValueMap KeyValueStore::toValueMap() {
 }
 
 std::string KeyValueStore::toJson() {
-    std::map<std::string, std::string> sorted;  // key -> JSON rendering of its value
+    std::map<std::string, Json> sorted;
     Statement st(db_, "SELECT key, type, value FROM kv");
     while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         char type;
         Value v;
-        decodeRow(st.get(), 1, keyColumn(st.get()), type, v);
-        std::string rendered;
+        const std::string key = keyColumn(st.get());
+        decodeRow(st.get(), 1, key, type, v);
         switch (type) {
-            case kBool: rendered = v.asBool() ? "true" : "false"; break;
-            case kInt: rendered = v.asString(); break;
-            case kFloat: rendered = jsonFloat(floatFromBits(sqlite3_column_int64(st.get(), 2))); break;
-            default: rendered = jsonQuote(v.asString());
+            case kBool: sorted[key] = v.asBool(); break;
+            case kInt: sorted[key] = v.asInt(); break;
+            case kFloat: sorted[key] = floatFromBits(sqlite3_column_int64(st.get(), 2)); break;
+            default: sorted[key] = v.asString();
         }
-        sorted[keyColumn(st.get())] = std::move(rendered);
     }
-    std::string out = "{";
-    for (const auto& [key, rendered] : sorted) {
-        if (out.size() > 1) out += ", ";
-        out += jsonQuote(key);
-        out += ": " + rendered;
-    }
-    return out + "}";
+    Json all = Json::object();
+    for (auto& [key, value] : sorted) all[key] = std::move(value);
+    return jsonText(all);
 }
 
 }  // namespace engine
