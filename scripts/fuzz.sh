@@ -30,6 +30,9 @@ seed_files() {
   esac
 }
 
+# The store target writes a file per input: on a memory file system when there is one.
+[ -d /dev/shm ] && export TMPDIR=/dev/shm
+
 failed=()
 for target in "${targets[@]}"; do
   seeds="$out/seeds/$target"
@@ -39,8 +42,10 @@ for target in "${targets[@]}"; do
   while IFS= read -r file; do
     name=$(echo "$file" | tr '/' '_')
     if [ "$target" = picture ]; then
-      # The picture target's first byte picks the format its name says: 0 for .png.
+      # The picture target's first byte picks the format its name says: 0 for .png, 2 for .png with each
+      # chunk's checksum made right after mutation.
       { printf '\0'; cat "$file"; } > "$seeds/$name"
+      { printf '\2'; cat "$file"; } > "$seeds/repaired_$name"
     else
       cp "$file" "$seeds/$name"
     fi

@@ -96,3 +96,20 @@ TEST(KeyValueStoreHostile, HandEditedIntegerOutOfRangeIsClampedAndLoggedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose pages read fine but whose index is damaged: writes would fail on it later in the run.
+TEST(KeyValueStoreHostile, DamagedIndexIsFoundAtOpenNotAtTheFirstWrite) {
+    datatest::TempDir dir;
+    const std::string path = dir / "store.sqlite";
+    fs::copy_file(datatest::fixturePath("damaged/index_damaged.sqlite"), path);
+    datatest::LogCapture capture;
+    auto store = KeyValueStore::open(path);
+    store->setIntegerForKey("best_score", 1);
+    EXPECT_EQ(store->getIntegerForKey("best_score"), 1);
+    ASSERT_EQ(capture.lines.size(), 1u) << ::testing::PrintToString(capture.lines);
+    EXPECT_NE(capture.lines[0].find("moved it to"), std::string::npos) << capture.lines[0];
+}
+
+}  // namespace

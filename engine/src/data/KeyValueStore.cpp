@@ -231,7 +231,8 @@ bool KeyValueStore::prepareSchema() {
     if (!execute(db_, "PRAGMA synchronous=FULL")) return false;
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
         return false;
-    if (pragmaText(db_, "PRAGMA quick_check") != "ok") return false;
+    // The full check: the quick one misses damaged indexes, which only fail later, on a write.
+    if (pragmaText(db_, "PRAGMA integrity_check(1)") != "ok") return false;
     Statement probe(db_, "SELECT key, type, value FROM kv LIMIT 0");  // someone else's "kv" table fails here
     return static_cast<bool>(probe);
 }
