@@ -99,17 +99,21 @@ TEST(KeyValueStoreHostile, HandEditedIntegerOutOfRangeIsClampedAndLoggedOnce) {
 
 namespace {
 
-// A file whose pages read fine but whose index is damaged: writes would fail on it later in the run.
-TEST(KeyValueStoreHostile, DamagedIndexIsFoundAtOpenNotAtTheFirstWrite) {
-    datatest::TempDir dir;
-    const std::string path = dir / "store.sqlite";
-    fs::copy_file(datatest::fixturePath("damaged/index_damaged.sqlite"), path);
-    datatest::LogCapture capture;
-    auto store = KeyValueStore::open(path);
-    store->setIntegerForKey("best_score", 1);
-    EXPECT_EQ(store->getIntegerForKey("best_score"), 1);
-    ASSERT_EQ(capture.lines.size(), 1u) << ::testing::PrintToString(capture.lines);
-    EXPECT_NE(capture.lines[0].find("moved it to"), std::string::npos) << capture.lines[0];
+// Files that open and read, but on which every write would fail later in the run: found at open instead.
+TEST(KeyValueStoreHostile, FilesWhoseWritesWouldFailAreFoundAtOpen) {
+    for (const char* fixture : {"damaged/index_damaged.sqlite",    // pages fine, index damaged
+                                "damaged/foreign_columns.sqlite"}) {  // a "kv" table with a column too many
+        SCOPED_TRACE(fixture);
+        datatest::TempDir dir;
+        const std::string path = dir / "store.sqlite";
+        fs::copy_file(datatest::fixturePath(fixture), path);
+        datatest::LogCapture capture;
+        auto store = KeyValueStore::open(path);
+        store->setIntegerForKey("best_score", 1);
+        EXPECT_EQ(store->getIntegerForKey("best_score"), 1);
+        ASSERT_EQ(capture.lines.size(), 1u) << ::testing::PrintToString(capture.lines);
+        EXPECT_NE(capture.lines[0].find("moved it to"), std::string::npos) << capture.lines[0];
+    }
 }
 
 }  // namespace

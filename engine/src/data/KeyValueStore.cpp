@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -233,8 +234,14 @@ bool KeyValueStore::prepareSchema() {
         return false;
     // The full check: the quick one misses damaged indexes, which only fail later, on a write.
     if (pragmaText(db_, "PRAGMA integrity_check(1)") != "ok") return false;
-    Statement probe(db_, "SELECT key, type, value FROM kv LIMIT 0");  // someone else's "kv" table fails here
-    return static_cast<bool>(probe);
+    // Someone else's "kv" table: other columns, or more of them, would make every write fail later.
+    std::vector<std::string> columns;
+    Statement info(db_, "PRAGMA table_info(kv)");
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info.get(), 1);
+        columns.push_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    return columns == std::vector<std::string>{"key", "type", "value"};
 }
 
 void KeyValueStore::moveAside() {

@@ -40,7 +40,11 @@ void loadTableFor(AliasTable& t, FileUtils& files) {
     t.loadedForRoot = root;
     t.paths.clear();
     std::string tablePath = files.fullPathForFilename(kAliasTable);
-    if (tablePath.empty()) return;
+    if (tablePath.empty()) {
+        // Without the table every aliased font falls back to its own name: worth a line, once a root.
+        log("engine", "missing font alias table: %s", kAliasTable);
+        return;
+    }
     for (const AliasEntry& entry : parseFontAliases(files.getStringFromFile(tablePath))) t.paths[entry.name] = entry.path;
 }
 
