@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "host/LabelDemoScene.h"
 
 namespace host {
 
@@ -33,6 +34,7 @@ constexpr const char* kTapsKey = "demo taps";
 constexpr const char* kDemoHostClass = "org/pellomar/DemoHost";
 constexpr const char* kSiteAddress = "https://example.com/pellomar";
 constexpr int kCounterTag = 21, kRollTag = 22;
+constexpr const char* kLettersEvent = "demo_labels";
 
 // Pictures from the game's first sheet: a row of eggs and a turning whirl.
 constexpr const char* kSheetList = "main_game.plist";
@@ -136,6 +138,25 @@ void addLabels(engine::Scene* scene, engine::Size visible) {
     }
 }
 
+// The page of animated letters replaces the demo.
+void openLetterPage() {
+    if (engine::Scene* page = createLabelDemoScene()) engine::Director::getInstance()->replaceScene(page);
+}
+
+void addLetterPageButton(engine::Scene* scene) {
+    engine::Label* text = engine::Label::createWithTTF("letters >", kTitleFont, 16);
+    if (!text) return;
+    engine::MenuItemLabel* button = engine::MenuItemLabel::create(text, [](engine::Ref*) {
+        engine::AudioEngine::playEffect(kButtonSound);
+        openLetterPage();
+    });
+    engine::Menu* menu = button ? engine::Menu::create(button) : nullptr;
+    if (!menu) return;
+    button->setTag(33);
+    menu->setPosition(315.f, 150.f);
+    scene->addChild(menu, 3, 32);
+}
+
 void setLabel(engine::Scene* scene, int tag, const std::string& text) {
     if (auto* label = dynamic_cast<engine::Label*>(scene->getChildByTag(tag))) label->setString(text);
 }
@@ -165,6 +186,8 @@ void listenForDemoEvents(engine::Scene* scene) {
                                                 }
                                             }),
         scene);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create(kLettersEvent, [](engine::EventCustom*) { openLetterPage(); }), scene);
 }
 
 void addButton(engine::Scene* scene) {
@@ -201,6 +224,7 @@ engine::Scene* createDemoScene() {
     addSheetSprites(scene);
     addLabels(scene, visible);
     addButton(scene);
+    addLetterPageButton(scene);
     listenForDemoEvents(scene);
     return scene;
 }

@@ -2,7 +2,8 @@
 // The engine demo the desktop program shows until the game's first scene takes over: a colour background,
 // coloured squares (one turning, one drawn grey, one hidden), sprites from a frame list, a title label, a button that plays a sound and
 // counts taps in the key-value store ("demo taps"), and three custom events for scripts: "demo_roll" shows
-// rand() % 1000, "demo_open_site" opens an address, "demo_vibrate" calls the host's vibrate(50).
+// rand() % 1000, "demo_open_site" opens an address, "demo_vibrate" calls the host's vibrate(50); "demo_labels"
+// and the "letters" button open the page of animated letters (LabelDemoScene.h).
 //
 // Layout in design points on the 375-wide design (tags in brackets, used by tests and scripts):
 //   [1]  background colour layer, full visible size, colour kDemoBackground
@@ -12,7 +13,7 @@
 //   [50] [51] [52] eggs from the sheet "main_game.plist" at (60, 430), (105, 430), (150, 430)
 //   [53] the sheet's whirl, animated, at (295, 430) (sheet sprites only when the sheet is there)
 //   [20] title label                [21] tap counter label ("taps: N")         [22] roll label ("roll: N")
-//   [30] menu at (187.5, 150) holding the button [31]
+//   [30] menu at (187.5, 150) holding the button [31]     [32] menu at (315, 150) holding "letters >" [33]
 
 #include "engine/Math.h"
 

@@ -184,10 +184,10 @@ TEST_F(HostProgramTest, DumpDescribesEveryNodeOfTheRunningScene) {
     EXPECT_GT(nodes, 12);
     EXPECT_EQ(scene["class"].text, "Scene");
 
-    // Child order: z first (background 0, squares and sheet sprites 1, labels 2, menu 3), then arrival.
+    // Child order: z first (background 0, squares and sheet sprites 1, labels 2, menus 3), then arrival.
     std::vector<int> tags;
     for (const Json& c : scene["children"].items) tags.push_back(static_cast<int>(c["tag"].number));
-    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 50, 51, 52, 53, 20, 21, 22, 30}));
+    EXPECT_EQ(tags, (std::vector<int>{1, 10, 11, 12, 13, 14, 40, 50, 51, 52, 53, 20, 21, 22, 30, 32}));
     // Sprites from the frame list name their frame; the animated one has moved on from its first.
     EXPECT_EQ((*child(scene, 50))["frame"].text, "ball_red.png");
     EXPECT_EQ((*child(scene, 52))["frame"].text, "ball_blue.png");
