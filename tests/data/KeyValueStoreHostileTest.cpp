@@ -102,7 +102,8 @@ namespace {
 // Files that open and read, but on which every write would fail later in the run: found at open instead.
 TEST(KeyValueStoreHostile, FilesWhoseWritesWouldFailAreFoundAtOpen) {
     for (const char* fixture : {"damaged/index_damaged.sqlite",    // pages fine, index damaged
-                                "damaged/foreign_columns.sqlite"}) {  // a "kv" table with a column too many
+                                "damaged/foreign_columns.sqlite",     // a "kv" table with a column too many
+                                "damaged/write_version.sqlite"}) {    // a header that makes it read-only
         SCOPED_TRACE(fixture);
         datatest::TempDir dir;
         const std::string path = dir / "store.sqlite";

@@ -232,6 +232,8 @@ bool KeyValueStore::prepareSchema() {
     if (!execute(db_, "PRAGMA synchronous=FULL")) return false;
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
         return false;
+    // A header that asks for a newer file format opens read-only: every write would fail.
+    if (sqlite3_db_readonly(db_, "main") != 0) return false;
     // The full check: the quick one misses damaged indexes, which only fail later, on a write.
     if (pragmaText(db_, "PRAGMA integrity_check(1)") != "ok") return false;
     // Someone else's "kv" table: other columns, or more of them, would make every write fail later.
