@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="stage_tiles" tilewidth="74" tileheight="74" tilecount="63" columns="9">
+<tileset version="1.8" tiledversion="1.8.2" name="stage_tiles" tilewidth="74" tileheight="74" tilecount="63" columns="9">
  <image source="stage_tiles.png" width="666" height="518"/>
  <tile id="0">
   <properties>

@@ -71,6 +71,8 @@ bool lastPrint(const std::string& printed, Json& out) {
 }
 
 TEST(GameKill, KilledGamesNeverLoseAnAcknowledgedWriteNorLeaveAnUnreadableStore) {
+    // Under an emulator the kill would land on the emulator, at moments of its own: the native build runs it.
+    if (std::string(PELLOMAR_PROGRAM_EMULATOR).size() > 0) GTEST_SKIP() << "cross build";
     ScratchDir scratch;
     std::mt19937 random(20260101);
     std::uniform_int_distribution<int> delayMs(100, 900);  // start-up takes about 300 ms

@@ -39,6 +39,14 @@ std::string ScratchDir::read(const std::string& name) const {
     return buffer.str();
 }
 
+// A cross-built program runs under its emulator ("qemu-aarch64 -L /"), named at configure time.
+static std::vector<std::string> emulatorWords() {
+    std::vector<std::string> words;
+    std::istringstream line(PELLOMAR_PROGRAM_EMULATOR);
+    for (std::string word; line >> word;) words.push_back(word);
+    return words;
+}
+
 ProgramResult runPellomar(const std::vector<std::string>& args, const std::string& workDir,
                           const std::string& stdinText, unsigned timeLimitSeconds) {
     const std::string program = std::string(PELLOMAR_BINARY_DIR) + "/bin/pellomar";
@@ -56,11 +64,13 @@ ProgramResult runPellomar(const std::vector<std::string>& args, const std::strin
         dup2(out, 1);
         dup2(err, 2);
         if (timeLimitSeconds > 0) alarm(timeLimitSeconds);  // the alarm outlives exec and ends a program that hangs
+        std::vector<std::string> words = emulatorWords();
+        words.push_back(program);
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     ProgramResult result;

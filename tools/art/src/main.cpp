@@ -179,7 +179,7 @@ void buildTileset(const fs::path& root) {
     cairo_destroy(cr);
     std::ostringstream tsx;
     tsx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<tileset version=\"1.10\" tiledversion=\"1.10.2\" name=\"stage_tiles\" tilewidth=\"" << kTile
+        << "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"stage_tiles\" tilewidth=\"" << kTile
         << "\" tileheight=\"" << kTile << "\" tilecount=\"" << count << "\" columns=\"" << kColumns << "\">\n"
         << " <image source=\"stage_tiles.png\" width=\"" << w << "\" height=\"" << h << "\"/>\n";
     for (int i = 0; i < count; ++i)
