@@ -36,10 +36,11 @@ const std::set<std::string>& reachedSounds() {
     return sounds;
 }
 
-// Files the desktop game does not read: the shaders of the platform's grey effect, and the stage tilesets and
-// their pictures, read by stage maps, which this build does not load yet.
+// Files the desktop game does not read: the shaders of the platform's grey effect, and the stage maps with
+// their tilesets and pictures, which no board of this build loads yet.
 bool notReadByThisBuild(const std::string& asset) {
-    return asset == "data/gray.fsh" || asset == "data/gray.vsh" || asset.find("stage_tiles") != std::string::npos;
+    return asset == "data/gray.fsh" || asset == "data/gray.vsh" || asset.find("stage_tiles") != std::string::npos ||
+           asset.ends_with(".tmx");
 }
 
 // Files the flow does not reach: the sounds of events a short flow does not make happen (combos, dynamite,
