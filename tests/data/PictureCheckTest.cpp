@@ -51,6 +51,8 @@ TEST(PictureCheck, DamagedFilesAreRefusedWithAReason) {
         {"damaged/pnm_named.png", "not a PNG"},
         // Sound structure, a size no sheet has.
         {"damaged/huge_declared.png", "more than 4096"},
+        // Sound structure, pixel data that does not inflate: the decoder's own error, whatever its words.
+        {"damaged/bad_pixels.png", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -60,6 +62,7 @@ TEST(PictureCheck, DamagedFilesAreRefusedWithAReason) {
         EXPECT_EQ(pixels, nullptr);
         EXPECT_EQ(width, 0);
         EXPECT_EQ(height, 0);
+        EXPECT_FALSE(why.empty());
         EXPECT_NE(why.find(c.reasonPart), std::string::npos) << why;
     }
 }

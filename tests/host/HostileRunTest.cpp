@@ -111,6 +111,8 @@ TEST_F(HostileRunTest, DamagedPicturesAreNamedOnceAndTheGameGoesOn) {
         {"images/main_game1.png", "damaged/chunk_length.png"},
         {"images/main_game.png", "damaged/pnm_named.png"},
         {"images/main_game2.png", "damaged/huge_declared.png"},
+        // Sound chunks around pixel data that does not inflate: the decoder itself fails, on a loader thread.
+        {"images/main_game1.png", "damaged/bad_pixels.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asset);
