@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_thread.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -29,6 +31,7 @@ std::shared_ptr<TexturePixels> decodeWithin(const std::string& path, int& width,
     auto done = std::async(std::launch::async, [&] {
         auto pixels = decodeImageFile(path, width, height);
         if (why) *why = takeImageDecodeError();
+        SDL_TLSCleanup();  // a thread SDL did not start keeps the decoder's message until told, as the loader's do
         return pixels;
     });
     if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
