@@ -1,17 +1,17 @@
 #include "app/GameApp.h"
 
-#include "app/GameManager.h"
-#include "app/SceneFlow.h"
 #include "app/SceneTargets.h"
-#include "app/SplashScene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "screens/SplashScene.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/SceneFlow.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ constexpr float kLandscapePictureHeight = 750.f;
 
 }  // namespace
 
-GameApp::GameApp(StartOptions start) : start_(start) {}
+GameApp::GameApp(StartOptions start) : start_(start) {
+    engine::FileUtils::getInstance()->setApplicationName(kApplicationName);
+}
 
 GLContextAttrs GameApp::initGLContextAttrs() const { return GLContextAttrs{}; }
 
@@ -40,6 +42,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     const engine::Size frame = director->getFrameSize();
     applyResolution(frame.width, frame.height);
+    SceneTargets::registerWithFlow();
 
     engine::Scene* first = nullptr;
     switch (start_.target) {

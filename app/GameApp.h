@@ -1,6 +1,6 @@
 #pragma once
-// The application object: sets up the view's coordinate system (375 design points wide, portrait) and the
-// frame rate, runs the first scene, and stops and restarts the frame loop when the application goes to the
+// The application object: names the game's data folder to the engine, sets up the view's coordinate system
+// (375 design points wide, portrait) and the frame rate, runs the first scene, and stops and restarts the frame loop when the application goes to the
 // background and comes back. It holds no state of its own beyond where the run starts.
 
 #include "app/StartOptions.h"
@@ -19,6 +19,8 @@ class GameApp {
 public:
     // The name of the view the application creates when the host has none.
     static constexpr const char* kViewName = "Plinthar";
+    // Names the folder the game writes into ($XDG_DATA_HOME/pellomar/ on the desktop).
+    static constexpr const char* kApplicationName = "pellomar";
     static constexpr float kDesignWidth = 375.f;
     static constexpr float kDesignHeight = 667.f;
 
@@ -32,8 +34,6 @@ public:
     // No drawing and no updates while in the background; sound, timers and game state are left alone.
     virtual void applicationDidEnterBackground();
     virtual void applicationWillEnterForeground();
-
-    const StartOptions& getStartOptions() const { return start_; }
 
     // The design size and content scale for a frame of w x h pixels (portrait 375 x 667, landscape 667 x 375;
     // the content scale is 2 either way).

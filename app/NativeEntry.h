@@ -3,7 +3,7 @@
 // the desktop program calls startGame, which does the same and then launches the application.
 
 #include "app/StartOptions.h"
-#include "services/JniTypes.h"
+#include "bridge/JniTypes.h"
 
 class GameApp;
 

@@ -1,9 +1,10 @@
 #include "app/SceneTargets.h"
 
-#include "app/SplashScene.h"
 #include "modes/GameBoards.h"
 #include "screens/SelectGameMode.h"
+#include "screens/SplashScene.h"
 #include "screens/TitleLayer.h"
+#include "state/SceneFlow.h"
 
 namespace SceneTargets {
 
@@ -16,5 +17,12 @@ engine::Scene* createDifficultyTitle() { return TitleLayer::create(); }
 engine::Scene* createFossilTitle() { return TitleLayer::createFossilTitle(); }
 
 engine::Scene* createGameScene(GameMode mode) { return GameBoards::createGameScene(mode); }
+
+void registerWithFlow() {
+    SceneFlow::setFactories(SceneFactories{.selectGameMode = createSelectGameMode,
+                                           .difficultyTitle = createDifficultyTitle,
+                                           .fossilTitle = createFossilTitle,
+                                           .gameScene = createGameScene});
+}
 
 }  // namespace SceneTargets

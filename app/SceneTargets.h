@@ -1,14 +1,17 @@
 #pragma once
-// The factories of the screens the scene flow leads to, kept apart from the flow table so that the table
-// reads as the flow alone.
+// The factories of the screens the scene flow leads to. The flow sits below the screens and the game scenes:
+// the application hands it these factories at start.
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 namespace engine {
 class Scene;
 }
 
 namespace SceneTargets {
+
+// Gives the scene flow the factories below; the application does it once at start.
+void registerWithFlow();
 
 engine::Scene* createSplash();
 engine::Scene* createSelectGameMode();

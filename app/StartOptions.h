@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 struct StartOptions {
     enum class Target {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/SplashScene.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -13,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "screens/SplashScene.h"
 
 namespace bench {
 

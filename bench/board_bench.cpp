@@ -169,15 +169,15 @@ class BenchBoard : public GameLayer {
 public:
     static BenchBoard* create() { return engine::createRef<BenchBoard>(); }
     void clearWall() {
-        for (BoardEgg* egg : std::vector<BoardEgg*>(core_.list().eggs())) {
-            core_.list().remove(egg);
+        for (BoardEgg* egg : std::vector<BoardEgg*>(core().list().eggs())) {
+            core().list().remove(egg);
             static_cast<BallSprite*>(egg)->removeFromParent();
         }
     }
     // `rows` full rows from `bottom` up, kinds cycling so that groups stay small.
     void fillRows(int bottom, int rows) {
         clearWall();
-        const GridGeometry& g = core_.geometry();
+        const GridGeometry& g = core().geometry();
         int n = 0;
         for (int r = bottom; r < bottom + rows; ++r) {
             const float addition = r % 2 == 0 ? g.halfShift() : 0.f;
@@ -185,12 +185,12 @@ public:
                 addWallEgg((n++ / 2) % 3, {g.columnX(c, addition), static_cast<float>(r) * g.rowPitch}, addition, 30 - r);
             }
         }
-        core_.snapAllBallsToGrid();
+        core().snapAllBallsToGrid();
     }
     // The landing wall of `total` egg nodes, its last red in the slingshot's place: the next landing is its.
     void loadLandingWall(int total) {
         clearWall();
-        const GridGeometry& g = core_.geometry();
+        const GridGeometry& g = core().geometry();
         // The group's rows stay under the ceiling row (21), the held part crosses it.
         const LandingWall wall = landingWall(total, -2, g);
         for (size_t i = 0; i + 1 < wall.cells.size(); ++i) {
@@ -198,23 +198,21 @@ public:
             addWallEgg(cell.kind, {g.columnX(cell.column, cell.addition), static_cast<float>(cell.row) * g.rowPitch},
                        cell.addition, 30 - cell.row);
         }
-        core_.snapAllBallsToGrid();
+        core().snapAllBallsToGrid();
         const WallCell& landed = wall.cells.back();
-        activeBall_->removeFromParent();
-        activeBall_ = BallSprite::createWithColor(landed.kind);
-        activeBall_->setScale(1.15f);
-        activeBall_->setPosition(g.columnX(landed.column, landed.addition), static_cast<float>(landed.row) * g.rowPitch);
-        activeBall_->setAddition(landed.addition);
-        activeBall_->setMatrixIndex({static_cast<float>(landed.column), static_cast<float>(landed.row)});
-        addChild(activeBall_, 5, 5);
+        BallSprite* shot = getActiveBall();
+        shot->setNewType(landed.kind);
+        shot->setPosition(g.columnX(landed.column, landed.addition), static_cast<float>(landed.row) * g.rowPitch);
+        shot->setAddition(landed.addition);
+        shot->setMatrixIndex({static_cast<float>(landed.column), static_cast<float>(landed.row)});
     }
     void startRising() {
-        started_ = true;
-        wallRising_ = true;
+        markStarted();
+        landing().setWallRising(true);
     }
     void launchActive() {
-        activeBall_->setPosition(restPoint_);
-        activeBall_->startMove({0.1f, 1.f}, 0.f, 0.f);
+        getActiveBall()->setPosition(getRestPoint());
+        getActiveBall()->startMove({0.1f, 1.f}, 0.f, 0.f);
     }
 };
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "BenchEngine.h"
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Ref.h"
 #include "modes/TimeTrialGameLayer.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ public:
     // The easy wall's 59 rows, lowered until its bottom is row −4 so that 25 rows lie under the anchor row.
     // Row 20 is red but for its first cell, where the shot lands: breaking it leaves rows −4..19 hanging.
     void layOut() {
-        for (BoardEgg* egg : std::vector<BoardEgg*>(core_.list().eggs())) {
-            core_.list().remove(egg);
+        for (BoardEgg* egg : std::vector<BoardEgg*>(core().list().eggs())) {
+            core().list().remove(egg);
             static_cast<BallSprite*>(egg)->removeFromParent();
         }
-        const GridGeometry& g = core_.geometry();
+        const GridGeometry& g = core().geometry();
         int n = 0;
         for (int r = kBottom + kRows - 1; r >= kBottom; --r) {
             const float addition = r % 2 == 0 ? g.halfShift() : 0.f;
@@ -40,13 +40,13 @@ public:
                 if (r == kBottom + kRows - 1 && egg != nullptr) egg->setOnTop(true);
             }
         }
-        core_.snapAllBallsToGrid();
+        core().snapAllBallsToGrid();
     }
 
     // The red shot lands in the gap of row 20.
     void land() {
-        const GridGeometry& g = core_.geometry();
-        BallSprite* egg = activeBall_;
+        const GridGeometry& g = core().geometry();
+        BallSprite* egg = getActiveBall();
         egg->setNewType(BallKind::Red);
         const float addition = g.halfShift();
         egg->setPosition(g.columnX(0, addition), static_cast<float>(kGroupRow) * g.rowPitch);

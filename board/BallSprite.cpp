@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/FShake.h"
-#include "app/RKMachine.h"
 #include "board/BoardList.h"
 #include "board/GridGeometry.h"
 #include "board/NodeKit.h"
+#include "common/FShake.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/SpriteFrameCache.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 

@@ -1,14 +1,44 @@
 #pragma once
-// The node side of every board: the slingshot cluster and aiming, the flight, the landing resolution, combos
-// and the score counter, on top of the drawing-free BoardCore. Each board (endless, time trial, puzzle,
-// fossil) is a subclass that answers the variation points below and runs its own frame pass.
+// The node side of every board, on top of the drawing-free BoardCore, in three parts with their own files:
+// the Slingshot (aiming, the hand and bands, reloading, the next egg), the Landing (snap, groups, falls,
+// bonuses, dynamite, combo and points) and the Scenery (walls, rope, piles, companion). The layer itself
+// takes the touches, flies the shot, lays rows of eggs and holds the game's contract with its scene
+// (PlayedGame: the shown number and the end).
+//
+// Each board is a subclass with only its differences, answering these hooks (and BoardRules for the core):
+//   initResource         every board: its furniture and its first wall (rows laid, or a stage loaded)
+//   stepClocks, stepWall every board: its own clocks (rope, visitor, clock, stomps) and wall movement
+//   onGameStart          puzzle, fossil: the stage slides in under its title before play starts
+//   layout               time trial, puzzle, fossil: the furniture stacks at other z-orders
+//   dealKind             puzzle: the stage's bullet queue, then its colour pool; fossil: the "balls" list
+//   dealBonus            puzzle, fossil: their eggs never carry a marking
+//   dealsPushUp          time trial: a fixed wall has no push-up eggs
+//   canDeal              puzzle, fossil: an empty colour pool deals no next egg
+//   flightLeft/Right     puzzle, fossil: the shot bounces off the stage's own side walls
+//   landOnCeiling        time trial: the frame at the top; puzzle, fossil: the stage's top edge
+//   isVoidShot           puzzle: a shot along a screen edge lands nowhere
+//   hatchesShakingEggs   puzzle, fossil: no shaking eggs hatch
+//   dropFloatingEgg      fossil: the anchor egg's long fall clears the stage
+//   winPoints            time trial: points are shown but counted nowhere
+//   afterLandingResolved time trial: the wall's limit and its sinking
+//   afterReload          time trial: the clear test; puzzle: the stomp count and the clear test
+//   onFirstRelease       endless: the wall starts sinking; puzzle, fossil: the re-index flag
+//   acceptsInput         puzzle, fossil: input is off while the stage slides in and during a stomp
+// and in BoardRules: holdsComponent (time trial: the frame holds the top row; puzzle: groups held at the top
+// row; fossil: at row 21), formsGroup (puzzle: stones never group), landingColumns and indexColumns
+// (puzzle, fossil: columns taken down, up to 8/9/10), comboWindow and comboArmsDynamite (puzzle, fossil: 2.5 s
+// and no dynamite). Shared helpers serve the rest: layRow, restackByRow, watchDangerLine (the rope's blinking
+// and its countdown's start), shakeRandomEggs, and mayAim, the one guard of every touch.
+// The ended state (markGameEnded) is one for every board: no frame pass, touch or landing after it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "board/BoardCore.h"
-#include "board/ComboCounter.h"
-#include "board/ScoreCounter.h"
+#include "board/Landing.h"
+#include "board/Scenery.h"
+#include "board/Slingshot.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -20,10 +50,15 @@ class Sprite;
 
 class ArrowSprite;
 class BallSprite;
+class PlayedGame;
 class TankSheet;
 
 class BoardLayer : public engine::Layer {
 public:
+    // One frame pass of every board, whatever the frame time.
+    static constexpr float kStep = 1.f / 60.f;
+    static constexpr float kEggScale = 1.15f;
+
     // z-orders (= tags) of the furniture; the boards stack it differently.
     struct Layout {
         int arrow = 2;
@@ -48,84 +83,99 @@ public:
         int leftWalls = 32;
         int rightWalls = 33;
     };
-
-    // What a landing did, for the boards' own rules after it.
-    struct LandingReport {
-        BallSprite* egg = nullptr;
-        bool blasted = false;
-        bool groupBroke = false;  // three or more of a kind (a blast is not a group)
-        int groupSize = 0;
-        int floating = 0;
-        int total = 0;  // points before the multiplier
-    };
+    using LandingReport = Landing::Report;
 
     const char* getClassName() const override { return "BoardLayer"; }
 
-    // The scene lets play begin (its frame pass starts).
-    virtual void onGameStart() = 0;
+    // Builds the board: the touch listener, the board's own furniture and wall, and fresh ending figures.
+    bool init() override;
+    // The scene lets play begin: the frame pass starts (a stage board plays its intro first).
+    virtual void onGameStart() { scheduleUpdate(); }
+    // The frame pass, one step of kStep whatever the frame time: the board's clocks (which may end the
+    // game), its wall, then the flying egg. Nothing once the game has ended.
+    void update(float dt) override;
+    // The scene that took the board in hands it its game (the board calls nothing else of the scene).
+    void attachGame(PlayedGame* game) { game_ = game; }
+    // Ends the game at once the way this board ends one, with `shown` as the result (points, or the time
+    // trial's seconds): its own ending runs, music, stamp and all, and tells the scene as it always does.
+    // `cleared` picks the ending where the board has both. False, doing nothing, for a board without an
+    // ending of its own here or once its game is over.
+    virtual bool endNow(bool cleared, double shown) {
+        (void)cleared;
+        (void)shown;
+        return false;
+    }
 
     BoardCore& core() { return core_; }
     const BoardCore& core() const { return core_; }
-    BallSprite* getActiveBall() const { return activeBall_; }
-    BallSprite* getNextBall() const { return nextBall_; }
-    BallSprite* getLoadedCopy() const { return loadedCopy_; }
-    TankSheet* getCompanion() const { return companion_; }
-    ArrowSprite* getArrow() const { return arrow_; }
-    engine::Vec2 getRestPoint() const { return restPoint_; }
-    engine::Vec2 getPivot() const { return pivot_; }
+    Slingshot& sling() { return sling_; }
+    const Slingshot& sling() const { return sling_; }
+    Landing& landing() { return landing_; }
+    const Landing& landing() const { return landing_; }
+    Scenery& scenery() { return scenery_; }
+    const Scenery& scenery() const { return scenery_; }
+    engine::Size visibleSize() const { return visibleSize_; }
+    float deviceScale() const { return deviceScale_; }
+
+    BallSprite* getActiveBall() const { return sling_.activeBall(); }
+    BallSprite* getNextBall() const { return sling_.nextBall(); }
+    BallSprite* getLoadedCopy() const { return sling_.loadedCopy(); }
+    TankSheet* getCompanion() const { return scenery_.companion(); }
+    ArrowSprite* getArrow() const { return sling_.arrow(); }
+    engine::Vec2 getRestPoint() const { return sling_.restPoint(); }
+    engine::Vec2 getPivot() const { return sling_.pivot(); }
 
     bool isStarted() const { return started_; }
     bool isGameEnded() const { return gameEnded_; }
-    int getMultiplier() const { return multiplier_; }
-    bool isWallRising() const { return wallRising_; }
-    bool isDynamiteReady() const { return dynamiteReady_; }
+    int getMultiplier() const { return landing_.multiplier(); }
+    bool isWallRising() const { return landing_.isWallRising(); }
+    bool isDynamiteReady() const { return landing_.isDynamiteReady(); }
     int getColourCount() const { return colourCount_; }
     void setColourCount(int count) { colourCount_ = count; }
-    const ComboCounter& combo() const { return combo_; }
-    ScoreCounter& scoreCounter() { return score_; }
+    const ComboCounter& combo() const { return landing_.combo(); }
+    ScoreCounter& scoreCounter() { return landing_.score(); }
 
     // --- Shooting -------------------------------------------------------------------------------------
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
-    void updateRubersAndHand(float pull);
-    void animateThenSpawnNewBall();
-    void spawnBulletBall();
-    // The new egg in the slingshot: the loaded copy's kind and marking, else the next egg's, else red.
-    void replaceActiveBall();
+    void updateRubersAndHand(float pull) { sling_.updateRubersAndHand(pull); }
+    void animateThenSpawnNewBall() { sling_.animateThenSpawnNewBall(); }
+    void spawnBulletBall() { sling_.spawnBulletBall(); }
+    void replaceActiveBall() { sling_.replaceActiveBall(); }
 
     // --- Landing --------------------------------------------------------------------------------------
-    void snapActiveBall();
-    void calculateCombo();
-    void addScore(int points);
+    void snapActiveBall() { landing_.snapActiveBall(); }
+    void calculateCombo() { landing_.calculateCombo(); }
+    void addScore(int points) { landing_.addScore(points); }
     void resetProcess() { core_.list().resetProcess(); }
 
 protected:
     explicit BoardLayer(std::unique_ptr<BoardRules> rules);
 
-    // Touch listener and visible size; the boards call it first in their creation step.
-    bool initBoard();
-
-    // --- Variation points -----------------------------------------------------------------------------
+    // --- Hooks (see the top of this file) -------------------------------------------------------------
+    // The board's furniture and first eggs.
+    virtual void initResource() = 0;
+    // The board's clocks for one frame pass; false when they ended the game.
+    virtual bool stepClocks(float step) = 0;
+    // The wall's own movement for one frame pass.
+    virtual void stepWall(float step) = 0;
     virtual Layout layout() const { return {}; }
-    // Kind and marking of a newly dealt egg.
     virtual BallColor dealKind();
     virtual BallBonus dealBonus();
-    // Whether a dealt egg may carry the push-up marking.
     virtual bool dealsPushUp() const { return true; }
-    // Horizontal limits of a flying egg.
+    virtual bool canDeal() const { return true; }
     virtual float flightLeft() const { return core_.geometry().left; }
     virtual float flightRight() const { return core_.geometry().right; }
-    // A board with a ceiling of its own (a frame, a stage's top edge) settles the egg there and returns true.
+    // A board with a ceiling of its own settles the egg there and returns true.
     virtual bool landOnCeiling(BallSprite& egg) { (void)egg; return false; }
     // A shot that lands nowhere: it is removed and the slingshot reloaded.
     virtual bool isVoidShot(const BallSprite& egg) const { (void)egg; return false; }
-    // Whether broken shaking eggs hatch.
     virtual bool hatchesShakingEggs() const { return true; }
-    // The danger line's height (centre of the rope).
-    virtual float dangerLineY() const;
-    // Points won by a landing (before the multiplier); the endless board adds them to the target score.
-    virtual void winPoints(int total) { addScore(total * multiplier_); }
+    // An egg no longer held (already out of the board list) falls off the screen and goes.
+    virtual void dropFloatingEgg(BallSprite& egg);
+    // Points won by a landing (before the multiplier).
+    virtual void winPoints(int total) { landing_.addScore(total * landing_.multiplier()); }
     // After the floating eggs and the below-the-line test; after the slingshot is reloaded.
     virtual void afterLandingResolved(const LandingReport& report) { (void)report; }
     virtual void afterReload(const LandingReport& report) { (void)report; }
@@ -133,88 +183,59 @@ protected:
     virtual void onFirstRelease();
     // Whether touches are taken at all now.
     virtual bool acceptsInput() const { return true; }
-    // The scene's shown number.
-    virtual int shownScore() const { return 0; }
-    virtual void showScore(int score) { (void)score; }
 
     // --- Shared machinery for the boards --------------------------------------------------------------
-    // The furniture around the wall: the background, the bottom wall (returns its top edge, the banner-ad
-    // height), the two egg piles standing on it, the rope above it and the four side walls on each side.
-    void buildBackground();
-    float buildBottomWall();
-    void buildEggPiles(float bottom);
-    void buildRope(float bottom);
-    void buildSideWalls();
+    // Whether the player may aim or shoot now: the game on, input taken, an egg at rest in the slingshot.
+    bool mayAim() const;
     // Sets the grid's measures from the egg picture (the first rows are laid out with them).
     void measureGrid();
-    // Makes `wanted` different eggs of the rows below `belowRow` shake (fewer when there are not enough).
-    void shakeEggs(int wanted, float belowRow);
-    // The slingshot cluster standing on `bottom` (the top edge of the bottom wall).
-    void buildSlingshot(float bottom);
-    void buildCompanion(float bottom);
-    // A wall egg: scale 1.15, tag 5, appended to the board list. Null (nothing added) without its picture.
+    // One row of wall eggs at height `y` from the left edge: 9 eggs, or 8 when shifted by half an egg.
+    std::vector<BallSprite*> layRow(float y, bool shifted, int z);
+    // A wall egg: egg scale, tag 5, appended to the board list. Null (nothing added) without its picture.
     BallSprite* addWallEgg(BallColor kind, engine::Vec2 position, float addition, int z);
     // A stick for each egg whose first neighbour of its own kind has none.
     void giveSticks(const std::vector<BoardEgg*>& eggs);
+    // Makes 1 .. 4 different eggs of the lower rows shake (fewer when there are not enough).
+    void shakeRandomEggs();
+    // Every egg drawn over the rows below it: z-order 30 − its row.
+    void restackByRow();
+    // Eggs whose lower edge is at or below the rope's upper edge start blinking when idle (the line is then
+    // taken 3 points higher for the rest of the pass); `onLine` runs for each egg on the line. Returns
+    // whether any egg is on it.
+    bool watchDangerLine(const std::function<void()>& onLine);
     // One frame of the flying egg; lands it when it touches the wall.
     void flightStep(float dt);
-    // Combo window and score counter, one fixed step.
-    void stepComboAndScore(float dt);
-    // The game is over: the frame pass and touches stop from now on.
+    // The game is over: the frame pass, touches and landings stop from now on.
     void markGameEnded() { gameEnded_ = true; }
+    void markStarted() { started_ = true; }
     // The count-up jumps to the target so every point won is shown.
-    void settleScore() { showScore(score_.target()); }
+    void settleScore() { showScore(landing_.score().target()); }
     void pauseTouches();
     void resumeTouches();
-    void removeLoadedCopy();
-    BallSprite* newSlingEgg(BallColor kind, BallBonus bonus, engine::Vec2 at, int z);
 
-    // The visible size and the measures of the board.
+    // --- The game's contract with the scene -----------------------------------------------------------
+    // The number the HUD shows (the board's own when no scene holds it).
+    int shownScore() const;
+    void showScore(double shown);
+    void showRowsToGo(int rows);
+    // The scene shows the end (nothing without a scene).
+    void tellGameEnded(bool cleared);
+
+private:
+    friend class Landing;
+    friend class Scenery;
+    friend class Slingshot;
+
     engine::Size visibleSize_;
     float deviceScale_ = 1.f;
     BoardCore core_;
-    ComboCounter combo_;
-    ScoreCounter score_;
-
+    Slingshot sling_;
+    Landing landing_;
+    Scenery scenery_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    engine::Sprite* slingshot_ = nullptr;
-    engine::Sprite* rubberLeft_ = nullptr;
-    engine::Sprite* rubberRight_ = nullptr;
-    engine::Sprite* hand_ = nullptr;
-    engine::Sprite* dinosaur_ = nullptr;
-    engine::Sprite* rope_ = nullptr;
-    engine::Sprite* leftPile_ = nullptr;
-    engine::Sprite* rightPile_ = nullptr;
-    std::vector<engine::Sprite*> leftWalls_;
-    std::vector<engine::Sprite*> rightWalls_;
-    engine::Sprite* badge_ = nullptr;
-    ArrowSprite* arrow_ = nullptr;
-    TankSheet* companion_ = nullptr;
-    BallSprite* activeBall_ = nullptr;
-    BallSprite* loadedCopy_ = nullptr;
-    BallSprite* nextBall_ = nullptr;
-    engine::Vec2 restPoint_;  // R
-    engine::Vec2 pivot_;      // Q
-    engine::Vec2 nextPoint_;  // N
-
+    PlayedGame* game_ = nullptr;
+    int shownWithoutGame_ = 0;
     bool started_ = false;
     bool gameEnded_ = false;
-    bool copyWanted_ = false;
-    bool wallRising_ = false;
-    bool dynamiteReady_ = false;
-    int multiplier_ = 1;
     int colourCount_ = 3;
-
-private:
-    void blast(BallSprite& dynamite, LandingReport& report, int& base);
-    int breakGroup(const std::vector<BoardEgg*>& group, bool& pushUp, int& badge);
-    void dropFloating(const std::vector<BoardEgg*>& floating);
-    void addExplosion(engine::Vec2 at, float scale);
-    void pushWallUp();
-    void showMultiplierBadge(int multiplier);
-    void dynamiteShake();
-    void showPointsLabel(int total, engine::Vec2 at);
-    void armDynamite();
-    void aimAt(engine::Vec2 touch, float inputTerm);
-    void startBobbing(engine::Node* node);
 };

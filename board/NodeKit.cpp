@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
+#include "board/BallSprite.h"
 #include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "services/SoundManager.h"
 
 namespace NodeKit {
@@ -19,7 +23,16 @@ engine::Action* after(engine::Node* node, float seconds, std::function<void()> t
                                                     engine::CallFunc::create(std::move(then))));
 }
 
-int randomNumber() { return std::rand(); }
+int randomNumber() { return engine::Random::shared().next(); }
+
+BallSprite* eggOfKind(BallColor kind) {
+    BallSprite* egg = BallSprite::createWithColor(kind);
+    static std::set<int> reported;
+    if (egg == nullptr && reported.insert(static_cast<int>(kind)).second) {
+        engine::log("board", "no picture for egg kind %d", static_cast<int>(kind));
+    }
+    return egg;
+}
 
 void playEffect(const std::string& name) { SoundManager::getInstance()->playEffect(name); }
 

@@ -5,13 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "app/SafeSprites.h"
+#include "board/BallKinds.h"
+#include "common/SafeSprites.h"
 #include "engine/Sprite.h"
 
 namespace engine {
 class Node;
 class Action;
 }  // namespace engine
+
+class BallSprite;
 
 namespace NodeKit {
 using SafeSprites::fileSprite;
@@ -20,8 +23,10 @@ using SafeSprites::frameSprite;
 std::string frameName(const char* format, int number);
 // Runs `then` on `node` after `seconds` (an action on the node: it pauses and stops with it).
 engine::Action* after(engine::Node* node, float seconds, std::function<void()> then);
-// A random number of the game's generator (the C one, which a headless run seeds).
+// A draw of the game's random source (which a headless run seeds).
 int randomNumber();
+// An egg of `kind`; null without its picture, said once per kind (the boards ask for eggs every frame).
+BallSprite* eggOfKind(BallColor kind);
 // Plays an effect through the sound manager.
 void playEffect(const std::string& name);
 }  // namespace NodeKit

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/RKMachine.h"
 #include "board/NodeKit.h"
 #include "engine/Actions.h"
 #include "engine/SpriteFrameCache.h"
 #include "services/Vibrator.h"
+#include "state/RKMachine.h"
 
 namespace {
 struct Shout {

@@ -19,6 +19,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -168,7 +169,7 @@ void listenForDemoEvents(engine::Scene* scene) {
     dispatcher->addEventListenerWithSceneGraphPriority(
         engine::EventListenerCustom::create("demo_roll",
                                             [scene](engine::EventCustom*) {
-                                                setLabel(scene, kRollTag, "roll: " + std::to_string(std::rand() % 1000));
+                                                setLabel(scene, kRollTag, "roll: " + std::to_string(engine::Random::shared().next() % 1000));
                                             }),
         scene);
     dispatcher->addEventListenerWithSceneGraphPriority(

@@ -2,7 +2,7 @@
 // The engine demo the desktop program shows until the game's first scene takes over: a colour background,
 // coloured squares (one turning, one drawn grey, one hidden), sprites from a frame list, a title label, a button that plays a sound and
 // counts taps in the key-value store ("demo taps"), and three custom events for scripts: "demo_roll" shows
-// rand() % 1000, "demo_open_site" opens an address, "demo_vibrate" calls the host's vibrate(50); "demo_labels"
+// a draw of the random source % 1000, "demo_open_site" opens an address, "demo_vibrate" calls the host's vibrate(50); "demo_labels"
 // and the "letters" button open the page of animated letters (LabelDemoScene.h).
 //
 // Layout in design points on the 375-wide design (tags in brackets, used by tests and scripts):

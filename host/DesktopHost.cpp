@@ -1,7 +1,6 @@
 #include "host/DesktopHost.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -9,25 +8,19 @@
 #include <memory>
 
 #include "app/NativeEntry.h"
+#include "bridge/HostMethods.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/Log.h"
+#include "host/Leaderboards.h"
 #include "host/WriteFailures.h"
-#include "services/ServiceConfig.h"
+#include "state/GameManager.h"
 
 namespace {
 
 constexpr const char* kLogTag = "desktop-host";
-
-// The ad calls of the bridge; on the desktop none has a network behind it.
-constexpr std::array<const char*, 7> kAdMethods = {
-    "showAdmobInter",   "showUnityVideo",    "showRewardUnityVideo",    "showVungleVideo",
-    "showVungleReward", "showApplovinVideo", "showApplovinRewardVideo",
-};
-
-constexpr std::array<const char*, 4> kVibrations = {"vibrateSuperLight", "vibrateLight", "vibrateLightLong",
-                                                    "vibrateNormal"};
 
 std::string textArg(const std::vector<engine::HostArg>& args, size_t index) {
     if (index < args.size()) {
@@ -52,15 +45,10 @@ std::string fileNameOf(const std::string& board) {
 }
 
 // The best score in a leaderboard file; false when there is none.
-bool bestScoreIn(const std::filesystem::path& file, long long& best) {
-    std::ifstream in(file);
-    long long score = 0;
-    bool any = false;
-    while (in >> score) {
-        if (!any || score > best) best = score;
-        any = true;
-    }
-    return any;
+// The time trial's boards keep seconds: the fewest are the best.
+bool keepsTimes(const std::string& board) {
+    const auto& times = ServiceConfig::kLeaderboardIds[static_cast<size_t>(GameMode::TimeTrial)];
+    return std::find(times.begin(), times.end(), board) != times.end();
 }
 
 }  // namespace
@@ -105,86 +93,112 @@ std::string DesktopHost::leaderboardFile(const DesktopHostOptions& options, cons
     return (std::filesystem::path(leaderboardFolder(options)) / fileNameOf(board)).string();
 }
 
-void DesktopHost::registerMethods(engine::HostRegistry& registry, const DesktopHostOptions& options) {
+namespace {
+
+// What the desktop does when the game calls `method`; `signedIn` is shared by the sign-in pair.
+engine::HostRegistry::Method methodFor(const HostMethod& method, const DesktopHostOptions& options,
+                                       const std::shared_ptr<bool>& signedIn) {
     using engine::HostArg;
     using engine::HostResult;
-    const std::string host = ServiceConfig::kHostActivityClass;
+    const std::string name = method.name;
+    switch (method.id) {
+        case HostMethodId::LogFireBaseEvent:
+            return [](const std::vector<HostArg>& args) {
+                engine::log(kLogTag, "analytics event %s", textArg(args, 0).c_str());
+                return HostResult{};
+            };
+        case HostMethodId::VibrateSuperLight:
+        case HostMethodId::VibrateLight:
+        case HostMethodId::VibrateLightLong:
+        case HostMethodId::VibrateNormal: {
+            std::function<void()> onLong =
+                method.id == HostMethodId::VibrateLightLong ? options.onLongVibration : nullptr;
+            return [name, onLong](const std::vector<HostArg>&) {
+                engine::log(kLogTag, "vibration: %s", name.c_str());
+                if (onLong) onLong();
+                return HostResult{};
+            };
+        }
+        case HostMethodId::StartRecord:
+            return [](const std::vector<HostArg>&) {
+                engine::log(kLogTag, "screen recording is not available on the desktop");
+                return HostResult{};
+            };
+        case HostMethodId::SignInGameService:
+            return [signedIn](const std::vector<HostArg>&) {
+                *signedIn = true;
+                engine::log(kLogTag, "signed in to the game service");
+                return HostResult{};
+            };
+        case HostMethodId::IsSigninGameService:
+            return [signedIn](const std::vector<HostArg>&) { return HostResult{*signedIn}; };
+        case HostMethodId::SubmitLeaderBoard:
+            return [options](const std::vector<HostArg>& args) {
+                const std::string board = textArg(args, 0);
+                const int32_t score = intArg(args, 1);
+                const std::string file = DesktopHost::leaderboardFile(options, board);
+                std::error_code ignored;
+                std::filesystem::create_directories(DesktopHost::leaderboardFolder(options), ignored);
+                if (!host::appendLeaderboardEntry(file, score, engine::Clock::now())) {
+                    engine::log(kLogTag, "could not keep the score %d of leaderboard %s in %s", score,
+                                board.c_str(), file.c_str());
+                    host::reportFailedWrite("the leaderboard file " + file, "the score did not reach the file");
+                } else {
+                    engine::log(kLogTag, "leaderboard %s: %d kept in %s", board.c_str(), score, file.c_str());
+                }
+                return HostResult{};
+            };
+        case HostMethodId::ShowLeaderBoard:
+            return [options](const std::vector<HostArg>&) {
+                std::error_code error;
+                std::filesystem::directory_iterator folder(DesktopHost::leaderboardFolder(options), error);
+                bool any = false;
+                for (const auto& entry : error ? std::filesystem::directory_iterator() : folder) {
+                    const std::string board = entry.path().stem().string();
+                    const auto best =
+                        host::bestEntries(host::readLeaderboard(entry.path().string()), keepsTimes(board), 1);
+                    if (best.empty()) continue;
+                    engine::log(kLogTag, "leaderboard %s: best %lld", board.c_str(), best.front().score);
+                    any = true;
+                }
+                if (!any) engine::log(kLogTag, "the leaderboards are empty");
+                // The phone shows the current mode's board; so does the desktop, when it has a screen to show it on.
+                if (options.onShowLeaderboard) {
+                    const std::string board = GameManager::getInstance()->getCurrentLeaderBoardNameByCurrentMode();
+                    options.onShowLeaderboard(board, DesktopHost::leaderboardFile(options, board), keepsTimes(board));
+                }
+                return HostResult{};
+            };
+        // The ad calls; on the desktop none has a network behind it.
+        case HostMethodId::ShowAdmobInter:
+        case HostMethodId::ShowUnityVideo:
+        case HostMethodId::ShowRewardUnityVideo:
+        case HostMethodId::ShowVungleVideo:
+        case HostMethodId::ShowVungleReward:
+        case HostMethodId::ShowApplovinVideo:
+        case HostMethodId::ShowApplovinRewardVideo: {
+            const bool fake = options.fakeAds;
+            return [name, fake](const std::vector<HostArg>&) {
+                if (fake) engine::log(kLogTag, "ad shown: %s", name.c_str());
+                return HostResult{fake};
+            };
+        }
+        case HostMethodId::GetBannerHeight: {
+            const float bannerHeight = options.bannerHeight;
+            return [bannerHeight](const std::vector<HostArg>&) { return HostResult{bannerHeight}; };
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DesktopHost::registerMethods(engine::HostRegistry& registry, const DesktopHostOptions& options) {
     auto signedIn = std::make_shared<bool>(false);
-
-    registry.add(host, "LogFireBaseEvent", "(Ljava/lang/String;)V", [](const std::vector<HostArg>& args) {
-        engine::log(kLogTag, "analytics event %s", textArg(args, 0).c_str());
-        return HostResult{};
-    });
-
-    for (const char* vibration : kVibrations) {
-        const std::string name = vibration;
-        const bool isLong = name == "vibrateLightLong";
-        std::function<void()> onLong = isLong ? options.onLongVibration : nullptr;
-        registry.add(host, name, "()V", [name, onLong](const std::vector<HostArg>&) {
-            engine::log(kLogTag, "vibration: %s", name.c_str());
-            if (onLong) onLong();
-            return HostResult{};
-        });
+    for (const HostMethod& method : kHostMethods) {
+        registry.add(ServiceConfig::kHostActivityClass, method.name, method.signature,
+                     methodFor(method, options, signedIn));
     }
-
-    registry.add(host, "startRecord", "()V", [](const std::vector<HostArg>&) {
-        engine::log(kLogTag, "screen recording is not available on the desktop");
-        return HostResult{};
-    });
-
-    registry.add(host, "signInGameService", "()V", [signedIn](const std::vector<HostArg>&) {
-        *signedIn = true;
-        engine::log(kLogTag, "signed in to the game service");
-        return HostResult{};
-    });
-    registry.add(host, "IsSigninGameService", "()Z",
-                 [signedIn](const std::vector<HostArg>&) { return HostResult{*signedIn}; });
-
-    registry.add(host, "submitLeaderBoard", "(Ljava/lang/String;I)V", [options](const std::vector<HostArg>& args) {
-        const std::string board = textArg(args, 0);
-        const int32_t score = intArg(args, 1);
-        const std::string file = leaderboardFile(options, board);
-        std::error_code ignored;
-        std::filesystem::create_directories(leaderboardFolder(options), ignored);
-        std::ofstream out(file, std::ios::app);
-        out << score << '\n';
-        out.close();  // a full disk shows only once the line leaves the buffer
-        if (!out) {
-            engine::log(kLogTag, "could not keep the score %d of leaderboard %s in %s", score, board.c_str(),
-                        file.c_str());
-            host::reportFailedWrite("the leaderboard file " + file, "the score did not reach the file");
-        } else {
-            engine::log(kLogTag, "leaderboard %s: %d kept in %s", board.c_str(), score, file.c_str());
-        }
-        return HostResult{};
-    });
-
-    registry.add(host, "ShowLeaderBoard", "()V", [options](const std::vector<HostArg>&) {
-        std::error_code error;
-        std::filesystem::directory_iterator folder(leaderboardFolder(options), error);
-        bool any = false;
-        for (const auto& entry : error ? std::filesystem::directory_iterator() : folder) {
-            long long best = 0;
-            if (!bestScoreIn(entry.path(), best)) continue;
-            engine::log(kLogTag, "leaderboard %s: best %lld", entry.path().stem().string().c_str(), best);
-            any = true;
-        }
-        if (!any) engine::log(kLogTag, "the leaderboards are empty");
-        return HostResult{};
-    });
-
-    for (const char* method : kAdMethods) {
-        const std::string name = method;
-        const bool fake = options.fakeAds;
-        registry.add(host, name, "()Z", [name, fake](const std::vector<HostArg>&) {
-            if (fake) engine::log(kLogTag, "ad shown: %s", name.c_str());
-            return HostResult{fake};
-        });
-    }
-
-    const float bannerHeight = options.bannerHeight;
-    registry.add(host, "GetBannerHeight", "()F",
-                 [bannerHeight](const std::vector<HostArg>&) { return HostResult{bannerHeight}; });
 }
 
 bool DesktopHost::startGame(engine::HostRegistry& registry, const DesktopHostOptions& options,

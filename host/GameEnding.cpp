@@ -1,32 +1,24 @@
 #include "host/GameEnding.h"
 
+#include "board/BoardLayer.h"
 #include "engine/Director.h"
-#include "modes/FossilGameScene.h"
-#include "modes/GameScene.h"
-#include "modes/PuzzleGameScene.h"
-#include "modes/TimeTrialGameScene.h"
+#include "modes/BoardScene.h"
+#include "state/PlayedGame.h"
 
 namespace host {
 
 bool endRunningGame(bool cleared, double score, std::string& error) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    const int points = static_cast<int>(score);
-    if (auto* endless = dynamic_cast<GameScene*>(scene)) {
-        endless->updateScore(points);
-        endless->onGameEnd();
-    } else if (auto* puzzle = dynamic_cast<PuzzleGameScene*>(scene)) {
-        puzzle->updateScore(points);
-        puzzle->onGameEnd(cleared);
-    } else if (auto* trial = dynamic_cast<TimeTrialGameScene*>(scene)) {
-        trial->updateScore(static_cast<float>(score));
-        trial->onGameEnd();
-    } else if (auto* fossil = dynamic_cast<FossilGameScene*>(scene)) {
-        fossil->updateScore(points);
-        fossil->onGameEnd(cleared);
-    } else {
+    PlayedGame* game = PlayedGame::running();
+    if (game == nullptr) {
         error = "end-game needs a running game scene";
         return false;
     }
+    // The board ends its game as it would in play; a scene without a board of its own ends at once.
+    auto* scene = dynamic_cast<BoardScene*>(engine::Director::getInstance()->getRunningScene());
+    auto* board = scene != nullptr ? dynamic_cast<BoardLayer*>(scene->getBoardNode()) : nullptr;
+    if (board != nullptr && (board->isGameEnded() || board->endNow(cleared, score))) return true;
+    game->showScore(score);
+    game->endGame(cleared);
     return true;
 }
 

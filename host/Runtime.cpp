@@ -6,16 +6,23 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
+#include "app/GameApp.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/JavaHost.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
+#include "host/AddressNotice.h"
+#include "host/WindowIcon.h"
+#include "host/WindowPlace.h"
 
 namespace host {
 
@@ -43,6 +50,9 @@ std::string defaultAssetRoot() {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+    engine::Platform::setNoBrowserObserver(nullptr);
+    // The window's size and place for the next start.
+    if (window_ && !window_->isOffscreen()) saveWindowPlace(*engine::KeyValueStore::getInstance(), window_->placement());
     engine::Clock::setFake(nullptr);
     callLog_.close();
     engine::AudioEngine::reset();
@@ -60,6 +70,11 @@ bool Runtime::setUp() {
     engine::AudioEngine::setFrameCounter(frameNumber);
     engine::Platform::setFrameCounter(frameNumber);
     engine::Platform::setLaunchBrowser(!options_.headless);
+    // Without a browser the page's address is shown to the player, on the next frame (not in the middle of
+    // the tap that asked for it).
+    engine::Platform::setNoBrowserObserver([](const std::string& url) {
+        engine::Director::getInstance()->runOnMainThread([url] { AddressNotice::show(url); });
+    });
 
     if (!options_.logCallsFile.empty()) {
         if (!callLog_.open(options_.logCallsFile, frameNumber)) {
@@ -75,11 +90,11 @@ bool Runtime::setUp() {
     if (!setUpFrame()) return false;
     setUpAudio();
 
-    // Headless runs repeat exactly: the C generator keeps its fixed default unless a seed is given.
+    // Headless runs repeat exactly: the game's random source keeps its fixed default unless a seed is given.
     if (options_.seed) {
-        std::srand(*options_.seed);
+        engine::Random::shared().seed(*options_.seed);
     } else if (!options_.headless) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        engine::Random::shared().seed(static_cast<unsigned>(std::time(nullptr)));
     }
 
     // The wall clock of a headless run is its frame count: a game's length on the results comes out the same
@@ -91,11 +106,14 @@ bool Runtime::setUp() {
     director->setAnimationInterval(1.0 / 60.0);
     director->onEnterBackground = [director] { director->stopAnimation(); };
     director->onEnterForeground = [director] { director->startAnimation(); };
+    director->onEnd = [this] { requestQuit(); };
     return true;
 }
 
 void Runtime::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    // Named before anything asks for the data folder: the engine demo keeps its taps there too.
+    files->setApplicationName(GameApp::kApplicationName);
     files->setAssetRoot(options_.assetsDir.empty() ? defaultAssetRoot() : options_.assetsDir);
     if (!options_.dataDir.empty()) files->setWritablePath(options_.dataDir);
 }
@@ -103,8 +121,15 @@ void Runtime::setUpFiles() {
 bool Runtime::setUpFrame() {
     const int width = options_.frameWidth(), height = options_.frameHeight();
     if (!options_.headless) {
-        window_ = engine::Window::open(kWindowTitle, width, height);
+        // The last run's size and place, unless this one asks for a size of its own.
+        std::optional<engine::WindowPlacement> kept;
+        if (options_.screenWidth == 0) kept = loadWindowPlace(*engine::KeyValueStore::getInstance());
+        window_ = engine::Window::open(kWindowTitle, width, height, true, kept ? &*kept : nullptr);
         if (!window_) engine::log("main", "no window: drawing offscreen at %dx%d", width, height);
+        if (window_) {
+            const IconPicture icon = windowIcon(engine::FileUtils::getInstance()->getAssetRoot());
+            if (!icon.rgba.empty()) window_->setIcon(icon.rgba, icon.width, icon.height);
+        }
     }
     if (!window_) window_ = engine::Window::offscreen(width, height);
     if (!window_) {

@@ -17,6 +17,7 @@
 #include "engine/Events.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "host/GameEnding.h"
 #include "host/NodePath.h"
@@ -27,13 +28,12 @@ namespace host {
 
 namespace {
 
-constexpr int kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2;
 constexpr int kScriptTouchId = 0;
 // Scores become ints (and time-trial seconds floats) in the game: a billion fits both exactly.
 constexpr float kMaxScriptScore = 1e9f;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text, Ending };
+enum class Arguments { None, Count, Point, Path, Text, Ending, Key };
 
 struct CommandRule {
     const char* name;
@@ -46,7 +46,26 @@ constexpr CommandRule kCommands[] = {
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
+    {"key", Arguments::Key},          {"key-down", Arguments::Key},    {"key-up", Arguments::Key},
 };
+
+// The keys a script can press, by the names it writes them with.
+struct KeyName {
+    const char* name;
+    engine::KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"escape", engine::KeyCode::Escape}, {"enter", engine::KeyCode::Enter}, {"space", engine::KeyCode::Space},
+    {"left", engine::KeyCode::Left},     {"right", engine::KeyCode::Right}, {"up", engine::KeyCode::Up},
+    {"down", engine::KeyCode::Down},     {"p", engine::KeyCode::P},
+};
+
+const KeyName* findKey(const std::string& name) {
+    for (const KeyName& key : kKeyNames) {
+        if (name == key.name) return &key;
+    }
+    return nullptr;
+}
 
 const CommandRule* findCommand(const std::string& name) {
     for (const CommandRule& rule : kCommands) {
@@ -131,6 +150,13 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
             command.args = parts;
             return "";
         }
+        case Arguments::Key:
+            if (parts.size() != 1 || findKey(parts[0]) == nullptr) {
+                return std::string(rule.name) + " needs one key (escape, enter, space, left, right, up, down, p), got '" +
+                       rest + "'";
+            }
+            command.args = parts;
+            return "";
         case Arguments::Text:
             if (rest.empty()) return std::string(rule.name) + " needs a " + (command.name == "event" ? "name" : "file");
             command.args = {rest};
@@ -231,10 +257,18 @@ void ScriptRunner::runFrames(unsigned long count) {
 
 void ScriptRunner::tap(float x, float y) {
     engine::Director* director = engine::Director::getInstance();
-    director->queueTouch(kTouchBegan, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Began, kScriptTouchId, {x, y});
     runFrames(1);
-    director->queueTouch(kTouchEnded, kScriptTouchId, {x, y});
+    director->queueTouch(engine::TouchPhase::Ended, kScriptTouchId, {x, y});
     runFrames(1);
+}
+
+std::string ScriptRunner::outputPath(const std::string& file) const {
+    const std::string& folder = runtime_.options().outDir;
+    if (file == "-" || folder.empty() || std::filesystem::path(file).is_absolute()) return file;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (std::filesystem::path(folder) / file).string();
 }
 
 bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
@@ -245,7 +279,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     if (name == "frames") {
         runFrames(std::stoul(args[0]));
     } else if (name == "down" || name == "move" || name == "up") {
-        const int phase = name == "down" ? kTouchBegan : name == "move" ? kTouchMoved : kTouchEnded;
+        const engine::TouchPhase phase = name == "down" ? engine::TouchPhase::Began : name == "move" ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
         director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
     } else if (name == "tap") {
         tap(number(args[0]), number(args[1]));
@@ -261,20 +295,20 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
             node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
         tap(box.getMidX(), box.getMidY());
     } else if (name == "screenshot") {
-        if (!runtime_.saveScreenshot(args[0])) {
+        if (!runtime_.saveScreenshot(outputPath(args[0]))) {
             error = "cannot write the screenshot " + args[0];
             return false;
         }
     } else if (name == "dump") {
         const std::string json = dumpScene(director->getRunningScene(), runtime_.framesRun(), director->getVisibleSize());
         std::string why;
-        if (!writeOutput(args[0], json, why)) {
+        if (!writeOutput(outputPath(args[0]), json, why)) {
             error = "cannot write the dump " + args[0] + ": " + why;
             return false;
         }
     } else if (name == "store") {
         std::string why;
-        if (!writeOutput(args[0], engine::KeyValueStore::getInstance()->toJson() + "\n", why)) {
+        if (!writeOutput(outputPath(args[0]), engine::KeyValueStore::getInstance()->toJson() + "\n", why)) {
             error = "cannot write the store " + args[0] + ": " + why;
             return false;
         }
@@ -285,9 +319,19 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     } else if (name == "foreground") {
         if (director->onEnterForeground) director->onEnterForeground();
     } else if (name == "seed") {
-        std::srand(static_cast<unsigned>(std::stoul(args[0])));
+        engine::Random::shared().seed(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
         if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
+    } else if (name == "key" || name == "key-down" || name == "key-up") {
+        const engine::KeyCode key = findKey(args[0])->key;
+        if (name != "key-up") director->queueKey(key, true);
+        if (name == "key") {
+            runFrames(1);
+            director->queueKey(key, false);
+            runFrames(1);
+        } else if (name == "key-up") {
+            director->queueKey(key, false);
+        }
     } else if (name == "quit") {
         quit_ = true;
         runtime_.requestQuit();

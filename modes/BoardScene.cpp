@@ -1,8 +1,8 @@
 #include "modes/BoardScene.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "app/RKMachine.h"
 #include "board/BoardLayer.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
@@ -12,11 +12,16 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "modes/KeyboardAim.h"
+#include "screens/BackKey.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
+#include "services/SocialManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);
@@ -38,8 +43,28 @@ std::string BoardScene::difficultyName(int difficulty) {
     }
 }
 
-bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std::string& caption) {
+HudStyle HudStyle::forStages() {
+    HudStyle style;
+    style.backgroundTag = 1;
+    style.menuTag = 16;
+    style.scoreTag = 17;
+    style.captionTag = 5;
+    style.endingTag = 20;
+    style.pauseTag = 22;
+    style.scaledBoard = true;
+    return style;
+}
+
+std::string BoardScene::clockText(float seconds) {
+    const int t = static_cast<int>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t - 60 * (t / 60));
+    return text;
+}
+
+bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::string& caption) {
     style_ = style;
+    result_ = GameResult{};
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const float W = visible.width;
     const float H = visible.height;
@@ -63,6 +88,9 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
             board->setPosition(0.5f * W, 0.5f * H - 0.5f * H * (1.f - shrink) * shrink);
         }
         addChild(board, kBoardTag, kBoardTag);
+        board_ = board;
+        board->attachGame(this);
+        KeyboardAim::attach(board);
     } else if (engine::Label* notice = engine::Label::createWithTTF(
                    "This board is not built yet.\nPause, then Select Difficulty\nto go back.", "PoetsenOne-Regular.ttf", 20)) {
         // Said on screen, so a player who picked this mode is not left before an empty sky.
@@ -71,6 +99,16 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
         notice->setPosition(0.5f * W, 0.55f * H);
         addChild(notice, kMissingBoardTag, kMissingBoardTag);
     }
+
+    // The back key and the pause key are the pause button while the game runs (the pause overlay takes them
+    // once it is open; the results take nothing).
+    BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, [this] {
+        const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
+        if (ended || getChildByTag(style_.pauseTag) != nullptr) return false;
+        NodeKit::playEffect("SE_Button_1.mp3");
+        pauseGame();
+        return true;
+    });
 
     engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
     if (style.scaledBoard) button->setScale(shrink);
@@ -99,7 +137,7 @@ bool BoardScene::initFrame(engine::Node* board, const HudStyle& style, const std
 }
 
 void BoardScene::startBoard() {
-    if (auto* board = dynamic_cast<BoardLayer*>(getBoardNode())) board->onGameStart();
+    if (board_ != nullptr) board_->onGameStart();
 }
 
 engine::Label* BoardScene::getScoreLabel() const { return dynamic_cast<engine::Label*>(getChildByTag(style_.scoreTag)); }
@@ -150,10 +188,30 @@ void BoardScene::resumeGame() {
     }
 }
 
-void BoardScene::showEnding(bool cleared, float scale) {
+void BoardScene::showScore(double shown) {
+    result_.shown = style_.clock ? static_cast<double>(static_cast<float>(shown)) : static_cast<int>(shown);
+    setScoreText(style_.clock ? clockText(static_cast<float>(result_.shown)) : std::to_string(static_cast<int>(shown)));
+}
+
+float BoardScene::leaderboardResult() const { return static_cast<float>(static_cast<int>(result_.shown)); }
+
+void BoardScene::endGame(bool cleared) {
+    if (style_.endings != HudStyle::Endings::Either) cleared = style_.endings == HudStyle::Endings::ClearedOnly;
+    result_.ended = true;
+    result_.cleared = cleared;
+    if (style_.endEvent != nullptr) SystemHelper::FireBaseManager::LogEvent(style_.endEvent);
+    const std::string board = GameManager::getInstance()->getCurrentLeaderBoardNameByCurrentMode();
+    SystemHelper::SocialManager::submitScoreToGameService(board.c_str(), leaderboardResult());
+    showResult(cleared);
+}
+
+void BoardScene::showResult(bool cleared) { showEnding(cleared); }
+
+void BoardScene::showEnding(bool cleared) {
     EndingLayer* ending = EndingLayer::create(cleared);
     if (ending == nullptr) return;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float scale = style_.endingFollowsDevice ? 1.5f * std::min(RKMachine::getDeviceScale(), 1.f) : 1.5f;
     ending->setScale(scale);
     ending->setPosition(visible.width * 0.5f, visible.height * 0.5f);
     addChild(ending, style_.endingTag, style_.endingTag);

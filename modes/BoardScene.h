@@ -1,11 +1,14 @@
 #pragma once
 // The frame the four game scenes share: the board layer at tag 2, the HUD pause button with the running
 // number on it at the top left, the caption at the top right, pausing and resuming the whole game, and the
-// overlays laid over the board at the end. The scenes differ in the numbers and texts of HudStyle.
+// overlays laid over the board at the end. The frame owns the game's result and is the contract its board,
+// the results overlay and end-game reach it through (PlayedGame). The scenes differ in the numbers and texts
+// of HudStyle, and in the leaderboard result and the ending they show.
 
 #include <string>
 
 #include "engine/Scene.h"
+#include "state/PlayedGame.h"
 
 namespace engine {
 class Label;
@@ -29,9 +32,18 @@ struct HudStyle {
     float captionYOffset = 0.f;
     bool scaledBoard = false;  // the puzzle and fossil boards shrink on short screens
     const char* enterEvent = nullptr;
+    const char* endEvent = nullptr;
+    // How a game of the mode can end: the endless board only loses, the time trial only clears.
+    enum class Endings { Either, LostOnly, ClearedOnly };
+    Endings endings = Endings::Either;
+    bool clock = false;  // the HUD number is seconds, shown as a clock; else whole points
+    bool endingFollowsDevice = true;  // the results overlay at 1.5 × min(device scale, 1); else at 1.5
+
+    // The stage boards' frame (puzzle and fossil): a background of its own, a shrunk board, other tags.
+    static HudStyle forStages();
 };
 
-class BoardScene : public engine::Scene {
+class BoardScene : public engine::Scene, public PlayedGame {
 public:
     static constexpr int kBoardTag = 2;
     // The notice that stands in for a board not built yet.
@@ -52,18 +64,35 @@ public:
 
     // "Normal" for 1, "Hard" for 2, "Easy" for anything else.
     static std::string difficultyName(int difficulty);
+    // "%02d:%02d" of the whole seconds.
+    static std::string clockText(float seconds);
+
+    // --- The game's result ---------------------------------------------------------------------------
+    const GameResult& result() const override { return result_; }
+    void showScore(double shown) override;
+    // Logs the mode's end event, submits the leaderboard result and shows the ending.
+    void endGame(bool cleared) override;
+    void showRowsToGo(int rows) override { (void)rows; }
 
 protected:
-    // Builds the frame around `board` (null: a board not built yet, the frame still stands).
-    bool initFrame(engine::Node* board, const HudStyle& style, const std::string& caption);
+    // Builds the frame around `board` (null: a board not built yet, the frame still stands) and hands the
+    // board this game.
+    bool initFrame(BoardLayer* board, const HudStyle& style, const std::string& caption);
+    // What the leaderboard is given: the HUD's number in whole units.
+    virtual float leaderboardResult() const;
+    // What the end shows: the results overlay.
+    virtual void showResult(bool cleared);
     // Lays the results overlay over the board.
-    void showEnding(bool cleared, float scale);
+    void showEnding(bool cleared);
     // The board is told that play may begin (nothing when the scene stands without its board).
     void startBoard();
     void setScoreText(const std::string& text);
+    const engine::Node* sceneNode() const override { return this; }
 
     float timer_ = 0.f;
 
 private:
     HudStyle style_;
+    GameResult result_;
+    BoardLayer* board_ = nullptr;  // a child of the scene
 };

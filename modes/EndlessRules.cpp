@@ -14,13 +14,9 @@ float wallSpeed(int lowestRow, int fastRow, int slowRow, float baseSpeed, float 
 
 int topUpRow(float deviceScale) { return roundHalfAway(25.f * std::max(1.f, deviceScale)); }
 
-float shakeLimit(float deviceScale) { return 21.f * std::max(1.f, deviceScale); }
-
 float visitorSpeed(int hits) { return 75 * hits < 350 ? 135.f + 75.f * static_cast<float>(hits) : 485.f; }
 
 float nextShakeDelay(int randomNumber) { return static_cast<float>(randomNumber % 100 + 90) / 10.f; }
-
-int shakeCount(int randomNumber) { return 1 + randomNumber % 4; }
 
 }  // namespace EndlessRules
 

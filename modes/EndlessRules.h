@@ -11,14 +11,10 @@ namespace EndlessRules {
 float wallSpeed(int lowestRow, int fastRow, int slowRow, float baseSpeed, float currentSpeed);
 // Rows from which new rows are no longer needed on top: round(25 × max(1, device scale)).
 int topUpRow(float deviceScale);
-// Rows whose eggs may start to shake lie below 21 × max(1, device scale) (not rounded).
-float shakeLimit(float deviceScale);
 // Points per second of the visitor after `hits` hits in a row.
 float visitorSpeed(int hits);
 // Seconds to the next shaking eggs, from a random number: 9.0 .. 18.9.
 float nextShakeDelay(int randomNumber);
-// Eggs that start shaking at once: 1 .. 4.
-int shakeCount(int randomNumber);
 
 inline constexpr float kFirstVisitor = 60.f;
 inline constexpr float kVisitorPeriod = 70.f;

@@ -1,14 +1,11 @@
 #include "modes/FossilGameScene.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BoardLayer.h"
 #include "engine/Log.h"
 #include "services/FireBaseManager.h"
-#include "services/SocialManager.h"
+#include "state/GameManager.h"
 
 FossilGameScene* FossilGameScene::createSceneWithoutTitle() {
     engine::log("modes", "the fossil board is not built yet");
@@ -25,17 +22,10 @@ std::string FossilGameScene::captionName(GameMode mode, int difficulty) {
 bool FossilGameScene::init(BoardLayer* board) {
     if (!engine::Scene::init()) return false;
     setName("FossilGameScene");
-    score_ = 0;
-    HudStyle style;
-    style.backgroundTag = 1;
-    style.menuTag = 16;
-    style.scoreTag = 17;
-    style.captionTag = 5;
-    style.endingTag = 20;
-    style.pauseTag = 22;
+    HudStyle style = HudStyle::forStages();
     style.captionSpacing = -9.f;
-    style.scaledBoard = true;
     style.enterEvent = "FossilGameScene_Enter";
+    style.endEvent = "FossilGameScene_GameEnd";
     GameManager* game = GameManager::getInstance();
     const EndlessMode difficulty = game->getCurrentDifficulty();
     char caption[64];
@@ -46,25 +36,21 @@ bool FossilGameScene::init(BoardLayer* board) {
 
 BoardLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
 
-void FossilGameScene::updateScore(int score) {
-    score_ = score;
-    setScoreText(std::to_string(score));
+float FossilGameScene::leaderboardResult() const {
+    GameManager* game = GameManager::getInstance();
+    return static_cast<float>(game->GetCurrentFossilStage(game->getCurrentDifficulty()));
 }
 
-void FossilGameScene::onGameEnd(bool cleared) {
-    SystemHelper::FireBaseManager::LogEvent("FossilGameScene_GameEnd");
-    GameManager* game = GameManager::getInstance();
-    const int stage = game->GetCurrentFossilStage(game->getCurrentDifficulty());
-    const std::string board = game->getCurrentLeaderBoardNameByCurrentMode();
-    SystemHelper::SocialManager::submitScoreToGameService(board.c_str(), static_cast<float>(stage));
+void FossilGameScene::showResult(bool cleared) {
     if (cleared) {
         SystemHelper::FireBaseManager::LogEvent("Fossil_Clear");
         // The gallery (with lockDifficutly(stage)) comes with the screens; until then a cleared stage shows the
         // results as cleared.
-        engine::log("modes", "fossil gallery not built yet: stage %d cleared", stage);
-        showEnding(true, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+        GameManager* game = GameManager::getInstance();
+        engine::log("modes", "fossil gallery not built yet: stage %d cleared", game->GetCurrentFossilStage(game->getCurrentDifficulty()));
+        showEnding(true);
         return;
     }
     SystemHelper::FireBaseManager::LogEvent("Fossil_GameOver");
-    showEnding(false, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+    showEnding(false);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The fossil challenge's scene: as the puzzle's, with the fossil caption; a cleared stage opens the gallery.
 
-#include "app/GameTypes.h"
 #include "modes/BoardScene.h"
+#include "state/GameTypes.h"
 
 class BoardLayer;
 
@@ -16,9 +16,9 @@ public:
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "FossilGameScene"; }
 
-    virtual int getScore() const { return score_; }
-    void updateScore(int score);
-    void onGameEnd(bool cleared);
+    virtual int getScore() const { return static_cast<int>(result().shown); }
+    void updateScore(int score) { showScore(score); }
+    void onGameEnd(bool cleared) { endGame(cleared); }
     BoardLayer* getPuzzleGameLayer() const;
 
     // "STRATEGIC" / "PANIC" in the fossil mode, the difficulty name in any other.
@@ -26,6 +26,8 @@ public:
 
     static constexpr int kGalleryTag = 20;
 
-private:
-    int score_ = 0;
+protected:
+    // The stage number goes to the leaderboard.
+    float leaderboardResult() const override;
+    void showResult(bool cleared) override;
 };

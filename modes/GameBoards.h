@@ -1,7 +1,7 @@
 #pragma once
 // Which modes have their board built, and the game scene of a mode (what the scene flow starts).
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 namespace engine {
 class Scene;

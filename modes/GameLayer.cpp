@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
-#include "app/FShake.h"
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "board/TankSheet.h"
+#include "common/FShake.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "modes/GameScene.h"
 #include "modes/Whirley.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr float kStep = 1.f / 60.f;
 constexpr int kFirstRows = 18;
 }  // namespace
 
@@ -27,36 +24,17 @@ GameLayer::GameLayer() : BoardLayer(std::make_unique<EndlessBoardRules>(RKMachin
 
 GameLayer* GameLayer::create() { return engine::createRef<GameLayer>(); }
 
-bool GameLayer::init() {
-    if (!initBoard()) return false;
-    initResource();
-    GameManager::getInstance()->resetEndingParameters();
-    return true;
-}
-
-GameScene* GameLayer::getGameScene() const { return dynamic_cast<GameScene*>(getParent()); }
-
-int GameLayer::shownScore() const {
-    if (GameScene* scene = getGameScene()) return scene->getScore();
-    return shownWithoutScene_;
-}
-
-void GameLayer::showScore(int score) {
-    shownWithoutScene_ = score;
-    if (GameScene* scene = getGameScene()) scene->updateScore(score);
-}
-
 void GameLayer::initResource() {
     GameManager* game = GameManager::getInstance();
-    colourCount_ = game->getStartBallNumber();
+    setColourCount(game->getStartBallNumber());
     baseSpeed_ = game->getBaseSpeedByMode(game->getCurrentDifficulty());
     wallSpeed_ = baseSpeed_;
-    fastRow_ = static_cast<int>(18.f * deviceScale_);
-    slowRow_ = static_cast<int>(11.f * deviceScale_);
-    const float W = visibleSize_.width;
-    const float H = visibleSize_.height;
+    fastRow_ = static_cast<int>(18.f * deviceScale());
+    slowRow_ = static_cast<int>(11.f * deviceScale());
+    const float W = visibleSize().width;
+    const float H = visibleSize().height;
 
-    buildBackground();
+    scenery().buildBackground();
     finger_ = NodeKit::fileSprite("finger.png");
     const float fingerWidth = finger_->getContentSize().width;
     finger_->setPosition(W * 0.5f - 0.75f * fingerWidth, H * 0.51f);
@@ -64,36 +42,25 @@ void GameLayer::initResource() {
         engine::EaseInOut::create(engine::MoveBy::create(1.f, Vec2(1.5f * fingerWidth, 0.f))),
         engine::EaseInOut::create(engine::MoveBy::create(1.f, Vec2(-1.5f * fingerWidth, 0.f))))));
     addChild(finger_, 48);
-    const float bottom = buildBottomWall();
-    buildEggPiles(bottom);
-    buildRope(bottom);
-    buildSideWalls();
+    const float bottom = scenery().buildBottomWall();
+    scenery().buildEggPiles(bottom);
+    scenery().buildRope(bottom);
+    scenery().buildSideWalls();
 
     spawn9RowBalls();
-    buildSlingshot(bottom);
-    buildCompanion(bottom);
+    sling().build(bottom);
+    scenery().buildCompanion(bottom);
 }
 
 void GameLayer::spawn9RowBalls() {
     measureGrid();
-    const GridGeometry& g = core_.geometry();
-
-    const int firstRow = static_cast<int>(15.f * deviceScale_);
+    const int firstRow = static_cast<int>(15.f * deviceScale());
     for (int r = firstRow; r < firstRow + kFirstRows; ++r) {
-        const bool shifted = r % 2 == 0;
-        const int count = shifted ? 8 : 9;
-        const float addition = shifted ? g.halfShift() : 0.f;
-        for (int j = 0; j < count; ++j) {
-            Vec2 at(visibleSize_.width * 0.5f - 4.f * g.eggWidth + static_cast<float>(j) * g.eggWidth + addition,
-                    static_cast<float>(r) * g.rowPitch);
-            addWallEgg(dealKind(), at, addition, 30 - r);
-        }
+        layRow(static_cast<float>(r) * core().geometry().rowPitch, r % 2 == 0, 30 - r);
     }
-    core_.snapAllBallsToGrid();
-    giveSticks(core_.list().eggs());
+    core().snapAllBallsToGrid();
+    giveSticks(core().list().eggs());
 }
-
-void GameLayer::onGameStart() { scheduleUpdate(); }
 
 void GameLayer::onFirstRelease() {
     BoardLayer::onFirstRelease();
@@ -101,105 +68,84 @@ void GameLayer::onFirstRelease() {
     if (finger_ != nullptr) finger_->setVisible(false);
 }
 
-void GameLayer::update(float) {
-    if (gameEnded_) return;
-    if (ropeCountdown_.step(kStep)) {
+bool GameLayer::stepClocks(float step) {
+    if (ropeCountdown_.step(step)) {
         onGameEnd();
-        return;
+        return false;
     }
-    if (started_) {
-        const EndlessTimers::Step due = timers_.step(kStep, NodeKit::randomNumber);
+    if (isStarted()) {
+        const EndlessTimers::Step due = timers_.step(step, NodeKit::randomNumber);
         if (due.shakeEggs) shakeRandomEggs();
-        if (due.warnVisitor && companion_ != nullptr) companion_->talk(TankSheet::kVisitorWarning);
+        if (due.warnVisitor && getCompanion() != nullptr) getCompanion()->talk(TankSheet::kVisitorWarning);
         if (due.launchVisitor) launchVisitor();
         visitorHitTest();
     }
-    stepComboAndScore(kStep);
-    updateBalls(kStep);
+    landing().stepComboAndScore(step);
+    return true;
+}
+
+void GameLayer::stepWall(float step) {
+    updateBalls(step);
     checkThenAddMoreBalls();
-    flightStep(kStep);
 }
 
 void GameLayer::updateBalls(float dt) {
-    const float ropeTop = rope_->getBoundingBox().getMaxY();
-    float line = ropeTop;
     int lowest = 25;
-    bool touching = false;
-    const std::vector<BoardEgg*> eggs = core_.list().eggs();
-    for (BoardEgg* boardEgg : eggs) {
+    for (BoardEgg* boardEgg : core().list().eggs()) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (wallRising_) {
+        if (isWallRising()) {
             egg->setPositionY(egg->getPositionY() + EndlessRules::kRisingSpeed * dt);
-            core_.snapToGrid(*egg);
+            core().snapToGrid(*egg);
         } else if (wallMoving_) {
-            egg->setPositionY(egg->getPositionY() - wallSpeed_ * deviceScale_ * dt);
-            core_.snapToGrid(*egg);
+            egg->setPositionY(egg->getPositionY() - wallSpeed_ * deviceScale() * dt);
+            core().snapToGrid(*egg);
         }
-        if (egg->getBoundingBox().getMinY() <= line) {
-            if (egg->getNumberOfRunningActions() == 0) {
-                egg->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 2)));
-                line = ropeTop + 3.f;
-            }
-            if (ropeCountdown_.touched()) {
-                wallMoving_ = false;
-                NodeKit::playEffect("SE_Warning.mp3");
-                NodeKit::playEffect("SE_Footfallrumble.mp3");
-            }
-            touching = true;
-        }
-        const int z = 30 - egg->row();
-        if (egg->getLocalZOrder() != z) egg->setLocalZOrder(z);
         lowest = std::min(lowest, egg->row());
     }
+    const bool touching = watchDangerLine([this] {
+        if (!ropeCountdown_.touched()) return;
+        wallMoving_ = false;
+        NodeKit::playEffect("SE_Warning.mp3");
+        NodeKit::playEffect("SE_Footfallrumble.mp3");
+    });
+    restackByRow();
     wallSpeed_ = EndlessRules::wallSpeed(lowest, fastRow_, slowRow_, baseSpeed_, wallSpeed_);
-    if (!touching && started_) {
+    if (!touching && isStarted()) {
         wallMoving_ = true;
         ropeCountdown_.clear();
     }
 }
 
 void GameLayer::checkThenAddMoreBalls() {
-    const int limit = EndlessRules::topUpRow(deviceScale_);
-    const std::vector<BoardEgg*>& eggs = core_.list().eggs();
+    const int limit = EndlessRules::topUpRow(deviceScale());
+    const std::vector<BoardEgg*>& eggs = core().list().eggs();
     BoardEgg* highest = nullptr;
     for (BoardEgg* egg : eggs) {
         if (egg->row() > limit) return;
         if (highest == nullptr || egg->eggPosition().y > highest->eggPosition().y) highest = egg;
     }
-    const GridGeometry& g = core_.geometry();
+    const GridGeometry& g = core().geometry();
     const float top = highest != nullptr ? highest->eggPosition().y : 0.f;
-    float below = highest != nullptr ? highest->getAddition() : 0.f;
+    // Each row takes the other shift than the row below it (half an egg width or none).
+    bool shifted = highest == nullptr || static_cast<int>(highest->getAddition()) == 0;
     std::vector<BoardEgg*> added;
     for (int i = 0; i < EndlessRules::kAddedRows; ++i) {
         const float y = top + g.rowPitch + static_cast<float>(i) * g.rowPitch;
-        // Half an egg width, the shift of every other row.
-        const bool shifted = static_cast<int>(below) == 0;
-        const float offset = shifted ? g.halfShift() : 0.f;
-        const int count = shifted ? 8 : 9;
-        for (int j = 0; j < count; ++j) {
-            if (BallSprite* egg = addWallEgg(dealKind(), Vec2(offset + g.left + static_cast<float>(j) * g.eggWidth, y),
-                                             offset, 5)) {
-                added.push_back(egg);
-            }
-        }
-        below = offset;
+        for (BallSprite* egg : layRow(y, shifted, 5)) added.push_back(egg);
+        shifted = !shifted;
     }
-    core_.snapAllBallsToGrid();
+    core().snapAllBallsToGrid();
     giveSticks(added);
-}
-
-void GameLayer::shakeRandomEggs() {
-    shakeEggs(EndlessRules::shakeCount(NodeKit::randomNumber()), EndlessRules::shakeLimit(deviceScale_));
 }
 
 void GameLayer::launchVisitor() {
     NodeKit::playEffect("SE_Whirleysiren.mp3");
     Whirley* visitor = Whirley::create();
-    const float W = visibleSize_.width;
+    const float W = visibleSize().width;
     visitor->setPosition(W * 0.5f, -visitor->getBoundingBox().size.height);
     addChild(visitor, kVisitorTag, kVisitorTag);
-    visitor->setGameLayer(this, colourCount_);
-    visitor->startFly(core_.geometry().left, core_.geometry().right, visitorsHit_);
+    visitor->setGameLayer(this, getColourCount());
+    visitor->startFly(core().geometry().left, core().geometry().right, visitorsHit_);
 
     engine::Sprite* balloon = NodeKit::frameSprite("whirley_ballon.png");
     balloon->setScale(1.5f);
@@ -221,19 +167,20 @@ void GameLayer::launchVisitor() {
 }
 
 void GameLayer::visitorLeft(bool withEgg) {
-    if (withEgg && !gameEnded_) {
+    if (withEgg && !isGameEnded()) {
         visitorsHit_ = 0;
-        colourCount_ += 1;
+        setColourCount(getColourCount() + 1);
     }
     visitorEgg_ = nullptr;
 }
 
 void GameLayer::visitorHitTest() {
-    if (visitorEgg_ == nullptr || activeBall_ == nullptr || !activeBall_->getIsShooting()) return;
+    BallSprite* shot = getActiveBall();
+    if (visitorEgg_ == nullptr || shot == nullptr || !shot->getIsShooting()) return;
     engine::Node* holder = visitorEgg_->getParent();
     if (holder == nullptr) return;
     const Vec2 at = convertToNodeSpace(holder->convertToWorldSpace(visitorEgg_->getPosition()));
-    if (at.distance(activeBall_->getPosition()) >= core_.geometry().eggWidth) return;
+    if (at.distance(shot->getPosition()) >= core().geometry().eggWidth) return;
 
     GameManager* game = GameManager::getInstance();
     game->setWhirleyWatched(game->getWhirleyWatched() + 1);
@@ -241,57 +188,60 @@ void GameLayer::visitorHitTest() {
     NodeKit::playEffect("SE_WhirleyHit.mp3");
     NodeKit::playEffect("SE_BreakEgg.mp3");
     if (BallSprite* falling = BallSprite::createWithColor(visitorEgg_->getBallColor())) {
-        falling->setScale(1.15f);
+        falling->setScale(kEggScale);
         falling->setPosition(at);
         addChild(falling, 5, 5);
         falling->breakEggAnimation(1.05f, true, false);
     }
     if (auto* visitor = dynamic_cast<Whirley*>(holder)) visitor->hit();
     visitorEgg_ = nullptr;
-    if (activeBall_->getBallColor() != BallKind::Dynamite) {
-        activeBall_->snaped();
-        activeBall_->breakEggAnimation(1.05f, true, false);
+    if (shot->getBallColor() != BallKind::Dynamite) {
+        shot->snaped();
+        shot->breakEggAnimation(1.05f, true, false);
         replaceActiveBall();
-        copyWanted_ = false;
+        sling().cancelCopy();
     }
 }
 
+bool GameLayer::endNow(bool, double shown) {
+    if (isGameEnded()) return false;
+    landing().score().setTarget(static_cast<int>(shown));
+    onGameEnd();
+    return true;
+}
+
 void GameLayer::onGameEnd() {
-    if (gameEnded_) return;
+    if (isGameEnded()) return;
     markGameEnded();
     SoundManager::getInstance()->stopAllMusics();
     unscheduleUpdate();
     unscheduleAllCallbacks();
     if (engine::Node* visitor = getChildByTag(kVisitorTag)) visitor->unscheduleUpdate();
 
-    for (engine::Node* node : std::initializer_list<engine::Node*>{arrow_, hand_, rubberLeft_, rubberRight_, loadedCopy_,
-                                                                   activeBall_, badge_}) {
-        if (node != nullptr) node->setVisible(false);
-    }
-    if (nextBall_ != nullptr) {
-        nextBall_->stopAllActions();
-        nextBall_->setVisible(false);
-    }
+    sling().hide();
+    if (engine::Sprite* badge = landing().badge()) badge->setVisible(false);
     runAction(FShake::actionWithDuration(0.5f, 5.f));
 
-    const float W = visibleSize_.width;
-    const float H = visibleSize_.height;
+    const float W = visibleSize().width;
+    const float H = visibleSize().height;
     const float adHeight = RKMachine::getAdHeight();
     auto blinkForever = [] { return engine::RepeatForever::create(engine::Blink::create(0.25f, 2)); };
-    if (dinosaur_ != nullptr) {
-        dinosaur_->stopAllActions();
-        dinosaur_->setSpriteFrame("steggy_die.png");
+    engine::Sprite* mama = sling().mama();
+    TankSheet* companion = getCompanion();
+    if (mama != nullptr) {
+        mama->stopAllActions();
+        mama->setSpriteFrame("steggy_die.png");
         engine::Sprite* alert = NodeKit::frameSprite("steggy_alert.png");
-        const engine::Rect box = dinosaur_->getBoundingBox();
+        const engine::Rect box = mama->getBoundingBox();
         alert->setPosition(box.getMaxX() - 0.75f * alert->getContentSize().width,
                            box.getMaxY() + 0.65f * alert->getContentSize().height);
         addChild(alert, 4);
         alert->runAction(blinkForever());
     }
-    if (companion_ != nullptr) {
-        companion_->die();
+    if (companion != nullptr) {
+        companion->die();
         engine::Sprite* alert = NodeKit::frameSprite("tanksheet_alert.png");
-        const engine::Rect box = companion_->getBoundingBox();
+        const engine::Rect box = companion->getBoundingBox();
         alert->setPosition(box.getMinX() + 1.5f * alert->getContentSize().width,
                            box.getMaxY() + 0.5f * alert->getContentSize().height);
         addChild(alert, 4);
@@ -303,9 +253,9 @@ void GameLayer::onGameEnd() {
     foot->setPosition(W * 0.5f, H);
     addChild(foot, 4, 4);
     foot->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-            if (dinosaur_ != nullptr) dinosaur_->setVisible(false);
-            if (companion_ != nullptr) companion_->setVisible(false);
+        engine::DelayTime::create(0.5f), engine::CallFunc::create([this, mama, companion] {
+            if (mama != nullptr) mama->setVisible(false);
+            if (companion != nullptr) companion->setVisible(false);
             if (engine::Node* sling = getChildByTag(38)) sling->setVisible(false);
             NodeKit::playEffect("SE_Footfall.mp3");
             SystemHelper::Vibrator::makeVibrateLongLight();
@@ -313,7 +263,7 @@ void GameLayer::onGameEnd() {
         engine::EaseSineOut::create(engine::MoveTo::create(0.175f, Vec2(W * 0.5f, adHeight)))));
 
     bool first = true;
-    for (BoardEgg* boardEgg : core_.list().eggs()) {
+    for (BoardEgg* boardEgg : core().list().eggs()) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
         const float height = egg->getBoundingBox().size.height;
         const float y = adHeight + height * static_cast<float>(NodeKit::randomNumber() % 3);
@@ -329,5 +279,5 @@ void GameLayer::onGameEnd() {
     pauseTouches();
     // Every point won is on the counter before the results read it.
     settleScore();
-    if (GameScene* scene = getGameScene()) scene->onGameEnd();
+    tellGameEnded(false);
 }

@@ -5,26 +5,20 @@
 #include "board/BoardLayer.h"
 #include "modes/EndlessRules.h"
 
-class GameScene;
 class Whirley;
 
 class GameLayer : public BoardLayer {
 public:
     GameLayer();
     static GameLayer* create();
-    bool init() override;
     const char* getClassName() const override { return "GameLayer"; }
 
-    // The scene lets play begin: the frame pass starts.
-    void onGameStart() override;
-    GameScene* getGameScene() const;
-
-    // The frame pass: always 1/60 s whatever the frame time.
-    void update(float dt) override;
     void updateBalls(float dt);
     void checkThenAddMoreBalls();
-    void shakeRandomEggs();
     void onGameEnd();
+    // The endless board only loses: its ending is the one of the danger countdown run out, with `shown`
+    // points.
+    bool endNow(bool cleared, double shown) override;
 
     // The visitor's side of the bargain.
     void setVisitorEgg(BallSprite* egg) { visitorEgg_ = egg; }
@@ -35,23 +29,23 @@ public:
     bool isWallMoving() const { return wallMoving_; }
     float getWallSpeed() const { return wallSpeed_; }
     float getBaseSpeed() const { return baseSpeed_; }
-    int getFastRow() const { return fastRow_; }
-    int getSlowRow() const { return slowRow_; }
     int getVisitorsHit() const { return visitorsHit_; }
     const EndlessTimers& timers() const { return timers_; }
     const RopeCountdown& rope() const { return ropeCountdown_; }
-    engine::Sprite* getRope() const { return rope_; }
+    engine::Sprite* getRope() const { return scenery().rope(); }
 
     static constexpr int kVisitorTag = 44;
 
 protected:
-    void initResource();
+    void initResource() override;
+    // The rope's countdown, the visitor and shaking clocks, the combo and the score's count-up.
+    bool stepClocks(float step) override;
+    // The wall sinks (or rises), then rows are added on top when it has sunk far enough.
+    void stepWall(float step) override;
     void spawn9RowBalls();
     void launchVisitor();
     void visitorHitTest();
     void onFirstRelease() override;
-    int shownScore() const override;
-    void showScore(int score) override;
 
 private:
     engine::Sprite* finger_ = nullptr;
@@ -64,5 +58,4 @@ private:
     BallSprite* visitorEgg_ = nullptr;  // a child of the visitor
     EndlessTimers timers_;
     RopeCountdown ropeCountdown_;
-    int shownWithoutScene_ = 0;
 };

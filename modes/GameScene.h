@@ -12,11 +12,8 @@ public:
     bool init() override;
     const char* getClassName() const override { return "GameScene"; }
 
-    virtual int getScore() const { return score_; }
-    void updateScore(int score);
-    void onGameEnd();
+    virtual int getScore() const { return static_cast<int>(result().shown); }
+    void updateScore(int score) { showScore(score); }
+    void onGameEnd() { endGame(false); }
     GameLayer* getGameLayer() const;
-
-private:
-    int score_ = 0;
 };

@@ -1,14 +1,11 @@
 #include "modes/PuzzleGameScene.h"
 
-#include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BoardLayer.h"
 #include "engine/Log.h"
 #include "services/FireBaseManager.h"
-#include "services/SocialManager.h"
+#include "state/GameManager.h"
 
 namespace {
 struct Milestone {
@@ -32,17 +29,10 @@ PuzzleGameScene* PuzzleGameScene::createWithBoard(BoardLayer* board) { return en
 bool PuzzleGameScene::init(BoardLayer* board) {
     if (!engine::Scene::init()) return false;
     setName("PuzzleGameScene");
-    score_ = 0;
-    HudStyle style;
-    style.backgroundTag = 1;
-    style.menuTag = 16;
-    style.scoreTag = 17;
-    style.captionTag = 5;
-    style.endingTag = 20;
-    style.pauseTag = 22;
+    HudStyle style = HudStyle::forStages();
     style.captionXFactor = 0.575f;
-    style.scaledBoard = true;
     style.enterEvent = "PuzzleGameScene_Enter";
+    style.endEvent = "PuzzleGameScene_GameEnd";
     GameManager* game = GameManager::getInstance();
     char caption[64];
     std::snprintf(caption, sizeof caption, "%s\nRound: %d", difficultyName(toInt(game->getCurrentDifficulty())).c_str(),
@@ -52,11 +42,6 @@ bool PuzzleGameScene::init(BoardLayer* board) {
 
 BoardLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
 
-void PuzzleGameScene::updateScore(int score) {
-    score_ = score;
-    setScoreText(std::to_string(score));
-}
-
 const char* PuzzleGameScene::milestoneEvent(int difficulty, int level) {
     for (const Milestone& m : kMilestones) {
         if (m.difficulty == difficulty && m.level == level) return m.event;
@@ -64,13 +49,10 @@ const char* PuzzleGameScene::milestoneEvent(int difficulty, int level) {
     return nullptr;
 }
 
-void PuzzleGameScene::onGameEnd(bool cleared) {
-    SystemHelper::FireBaseManager::LogEvent("PuzzleGameScene_GameEnd");
+void PuzzleGameScene::showResult(bool cleared) {
     GameManager* game = GameManager::getInstance();
-    const std::string board = game->getCurrentLeaderBoardNameByCurrentMode();
-    SystemHelper::SocialManager::submitScoreToGameService(board.c_str(), static_cast<float>(score_));
     if (const char* event = milestoneEvent(toInt(game->getCurrentDifficulty()), game->getCurrentLevel())) {
         SystemHelper::FireBaseManager::LogEvent(event);
     }
-    showEnding(cleared, 1.5f * std::min(RKMachine::getDeviceScale(), 1.f));
+    BoardScene::showResult(cleared);
 }

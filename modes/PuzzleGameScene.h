@@ -15,14 +15,15 @@ public:
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "PuzzleGameScene"; }
 
-    virtual int getScore() const { return score_; }
-    void updateScore(int score);
-    void onGameEnd(bool cleared);
+    virtual int getScore() const { return static_cast<int>(result().shown); }
+    void updateScore(int score) { showScore(score); }
+    void onGameEnd(bool cleared) { endGame(cleared); }
     BoardLayer* getPuzzleGameLayer() const;
 
     // The milestone event of the last stage of a difficulty, or null.
     static const char* milestoneEvent(int difficulty, int level);
 
-private:
-    int score_ = 0;
+protected:
+    // The milestone of the stage, then the results.
+    void showResult(bool cleared) override;
 };

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
-#include "modes/TimeTrialGameScene.h"
 #include "modes/TimeTrialRules.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr float kStep = 1.f / 60.f;
 constexpr int kTopFrameZ = 31;
 constexpr int kClearedTextZ = 22;
 }  // namespace
@@ -24,15 +22,6 @@ TimeTrialGameLayer::TimeTrialGameLayer()
     : BoardLayer(std::make_unique<TimeTrialBoardRules>(RKMachine::getDeviceScale())) {}
 
 TimeTrialGameLayer* TimeTrialGameLayer::create() { return engine::createRef<TimeTrialGameLayer>(); }
-
-bool TimeTrialGameLayer::init() {
-    if (!initBoard()) return false;
-    initResource();
-    GameManager::getInstance()->resetEndingParameters();
-    return true;
-}
-
-TimeTrialGameScene* TimeTrialGameLayer::getGameScene() const { return dynamic_cast<TimeTrialGameScene*>(getParent()); }
 
 BoardLayer::Layout TimeTrialGameLayer::layout() const {
     Layout z;
@@ -50,82 +39,69 @@ BoardLayer::Layout TimeTrialGameLayer::layout() const {
 }
 
 void TimeTrialGameLayer::initResource() {
-    buildBackground();
-    const float bottom = buildBottomWall();
-    buildEggPiles(bottom);
-    buildRope(bottom);
-    buildSideWalls();
+    scenery().buildBackground();
+    const float bottom = scenery().buildBottomWall();
+    scenery().buildEggPiles(bottom);
+    scenery().buildRope(bottom);
+    scenery().buildSideWalls();
     spawn9RowBalls();
-    const float p = core_.geometry().rowPitch;
-    rope_->setPositionY(p * static_cast<float>(firstRow_) - 0.5f * p - 0.5f * rope_->getBoundingBox().size.height);
-    buildSlingshot(bottom);
-    buildCompanion(bottom);
+    const float p = core().geometry().rowPitch;
+    engine::Sprite* rope = scenery().rope();
+    rope->setPositionY(p * static_cast<float>(firstRow_) - 0.5f * p - 0.5f * rope->getBoundingBox().size.height);
+    sling().build(bottom);
+    scenery().buildCompanion(bottom);
 }
 
 void TimeTrialGameLayer::spawn9RowBalls() {
     const TimeTrialRules::Difficulty& rules =
         TimeTrialRules::forDifficulty(GameManager::getInstance()->getCurrentDifficulty());
-    colourCount_ = rules.colours;
+    setColourCount(rules.colours);
     rowLimit_ = rules.rowLimit;
-    firstRow_ = TimeTrialRules::firstRow(deviceScale_);
+    firstRow_ = TimeTrialRules::firstRow(deviceScale());
     measureGrid();
-    const GridGeometry& g = core_.geometry();
+    const GridGeometry& g = core().geometry();
     const int topRow = firstRow_ + rules.wallRows - 1;
     float top = 0.f;
     for (int r = firstRow_; r <= topRow; ++r) {
-        const bool shifted = r % 2 == 0;
-        const int count = shifted ? 8 : 9;
-        const float addition = shifted ? g.halfShift() : 0.f;
-        for (int j = 0; j < count; ++j) {
-            const Vec2 at(visibleSize_.width * 0.5f - 4.f * g.eggWidth + static_cast<float>(j) * g.eggWidth + addition,
-                          static_cast<float>(r) * g.rowPitch);
-            BallSprite* egg = addWallEgg(dealKind(), at, addition, 30 - r);
-            if (egg == nullptr || r != topRow) continue;
+        const std::vector<BallSprite*> row = layRow(static_cast<float>(r) * g.rowPitch, r % 2 == 0, 30 - r);
+        if (r != topRow) continue;
+        topRowShift_ = r % 2 == 0 ? g.halfShift() : 0.f;
+        for (BallSprite* egg : row) {
             egg->setOnTop(true);
             top = std::max(top, egg->getBoundingBox().getMaxY());
         }
-        if (r == topRow) topRowShift_ = addition;
     }
-    core_.snapAllBallsToGrid();
-    giveSticks(core_.list().eggs());
+    core().snapAllBallsToGrid();
+    giveSticks(core().list().eggs());
 
     topFrame_ = NodeKit::frameSprite("topFrame.png");
     topFrame_->setAnchorPoint({0.5f, 0.f});
-    topFrame_->setPosition(visibleSize_.width * 0.5f, top - TimeTrialRules::kFrameGap);
+    topFrame_->setPosition(visibleSize().width * 0.5f, top - TimeTrialRules::kFrameGap);
     addChild(topFrame_, kTopFrameZ, kTopFrameZ);
 }
 
-void TimeTrialGameLayer::onGameStart() { scheduleUpdate(); }
-
-void TimeTrialGameLayer::update(float) {
-    // A cleared board's clock stands still while the cleared sequence plays.
-    if (gameEnded_) return;
-    if (started_ && shakeClock_.step(kStep, NodeKit::randomNumber)) shakeRandomEggs();
-    combo_.tick(kStep);
-    elapsed_ += kStep;
-    if (TimeTrialGameScene* scene = getGameScene()) scene->updateScore(elapsed_);
-    updateBalls(kStep);
-    flightStep(kStep);
-}
-
-void TimeTrialGameLayer::shakeRandomEggs() {
-    shakeEggs(EndlessRules::shakeCount(NodeKit::randomNumber()), EndlessRules::shakeLimit(deviceScale_));
+bool TimeTrialGameLayer::stepClocks(float step) {
+    if (isStarted() && shakeClock_.step(step, NodeKit::randomNumber)) shakeRandomEggs();
+    landing().combo().tick(step);
+    elapsed_ += step;
+    showScore(elapsed_);
+    return true;
 }
 
 void TimeTrialGameLayer::moveWall(float dy) {
     topFrame_->setPositionY(topFrame_->getPositionY() + dy);
-    for (BoardEgg* egg : core_.list().eggs()) {
+    for (BoardEgg* egg : core().list().eggs()) {
         egg->setEggPosition(egg->eggPosition() + Vec2(0.f, dy));
-        core_.snapToGrid(*egg);
+        core().snapToGrid(*egg);
     }
 }
 
 void TimeTrialGameLayer::updateBalls(float dt) {
-    const float p = core_.geometry().rowPitch;
+    const float p = core().geometry().rowPitch;
     if (topFrame_->getBoundingBox().getMaxY() < RKMachine::getVisibleHeight() - p) descending_ = false;
-    const float ropeTop = rope_->getBoundingBox().getMaxY();
+    const float ropeTop = scenery().rope()->getBoundingBox().getMaxY();
     auto anyBottomBelow = [this](float line) {
-        const std::vector<BoardEgg*>& eggs = core_.list().eggs();
+        const std::vector<BoardEgg*>& eggs = core().list().eggs();
         return std::any_of(eggs.begin(), eggs.end(), [line](const BoardEgg* egg) {
             return static_cast<const BallSprite*>(egg)->getBoundingBox().getMinY() < line;
         });
@@ -137,15 +113,11 @@ void TimeTrialGameLayer::updateBalls(float dt) {
         moveWall(-TimeTrialRules::kDescendingSpeed * dt);
         if (anyBottomBelow(ropeTop)) descending_ = false;
     }
-    for (BoardEgg* boardEgg : core_.list().eggs()) {
-        auto* egg = static_cast<BallSprite*>(boardEgg);
-        const int z = 30 - egg->row();
-        if (egg->getLocalZOrder() != z) egg->setLocalZOrder(z);
-    }
+    restackByRow();
 }
 
 bool TimeTrialGameLayer::landOnCeiling(BallSprite& egg) {
-    const GridGeometry& g = core_.geometry();
+    const GridGeometry& g = core().geometry();
     const Vec2 from = egg.getPosition();
     const Vec2 next = from + egg.getDirection() * (BoardCore::kFlightSpeed * kStep);
     const float frameBottom = topFrame_->getBoundingBox().getMinY();
@@ -162,25 +134,27 @@ bool TimeTrialGameLayer::landOnCeiling(BallSprite& egg) {
     return true;
 }
 
-int TimeTrialGameLayer::rowsToGo() const { return TimeTrialRules::distinctRows(core_.list().eggs()); }
+int TimeTrialGameLayer::rowsToGo() const { return TimeTrialRules::distinctRows(core().list().eggs()); }
 
 void TimeTrialGameLayer::afterLandingResolved(const LandingReport& report) {
     const int rows = rowsToGo();
-    if (TimeTrialGameScene* scene = getGameScene()) scene->updateRowToGo(rows);
     BallSprite* egg = report.egg;
     if (!report.groupBroke) {
         if (egg->row() < firstRow_) rising_ = true;
         // The wall may not grow beyond its limit.
         if (rowLimit_ < rows) {
             rising_ = false;
-            if (core_.list().remove(egg)) egg->breakEggAnimation(1.05f, true, false);
+            if (core().list().remove(egg)) egg->breakEggAnimation(1.05f, true, false);
         }
     }
-    const std::vector<BoardEgg*>& eggs = core_.list().eggs();
+    // The rows the player is told about are the wall's as it stands: without an egg just taken off for
+    // going over the limit.
+    showRowsToGo(rowsToGo());
+    const std::vector<BoardEgg*>& eggs = core().list().eggs();
     descending_ = std::all_of(eggs.begin(), eggs.end(), [this](const BoardEgg* e) { return e->row() > firstRow_; });
     if (report.blasted) {
         // The frame rises with the eggs the blast lifts, and the wall comes back down after.
-        const float rise = 0.15f * visibleSize_.height;
+        const float rise = 0.15f * visibleSize().height;
         topFrame_->runAction(engine::EaseSineOut::create(engine::MoveBy::create(0.25f, Vec2(0.f, rise))));
         NodeKit::after(this, 0.25f, [this] { descending_ = true; });
     }
@@ -192,21 +166,29 @@ void TimeTrialGameLayer::afterReload(const LandingReport& report) {
 }
 
 bool TimeTrialGameLayer::checkGameClear() {
-    if (!core_.list().empty()) return false;
+    if (!core().list().empty()) return false;
+    onGameEnd();
+    return true;
+}
+
+bool TimeTrialGameLayer::endNow(bool, double shown) {
+    if (isGameEnded()) return false;
+    elapsed_ = static_cast<float>(shown);
+    showScore(elapsed_);
     onGameEnd();
     return true;
 }
 
 void TimeTrialGameLayer::onGameEnd() {
     // Once: a pause and resume while it plays lets no shot start it again.
-    if (gameEnded_) return;
+    if (isGameEnded()) return;
     markGameEnded();
     pauseTouches();
     SoundManager::getInstance()->stopAllMusics();
     NodeKit::playEffect("SE_Chime.mp3");
 
-    const float W = visibleSize_.width;
-    const float H = visibleSize_.height;
+    const float W = visibleSize().width;
+    const float H = visibleSize().height;
     topFrame_->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
     clearedText_ = NodeKit::frameSprite("text_Cleared.png");
     clearedText_->setPosition(W * 0.5f, H * 0.6f + 1.5f * clearedText_->getContentSize().height);
@@ -219,7 +201,7 @@ void TimeTrialGameLayer::onGameEnd() {
         clearedText_->runAction(engine::FadeOut::create(0.25f));
         unscheduleUpdate();
         unscheduleAllCallbacks();
-        if (TimeTrialGameScene* scene = getGameScene()) scene->onGameEnd();
+        tellGameEnded(true);
     });
     NodeKit::playEffect("SE_StageClear.mp3");
 }

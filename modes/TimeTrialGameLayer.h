@@ -7,28 +7,20 @@
 #include "board/BoardLayer.h"
 #include "modes/EndlessRules.h"
 
-class TimeTrialGameScene;
-
 class TimeTrialGameLayer : public BoardLayer {
 public:
     TimeTrialGameLayer();
     static TimeTrialGameLayer* create();
-    bool init() override;
     const char* getClassName() const override { return "TimeTrialGameLayer"; }
 
-    // The scene lets play begin: the frame pass (and the clock) starts.
-    void onGameStart() override;
-    TimeTrialGameScene* getGameScene() const;
-
-    // The frame pass: always 1/60 s whatever the frame time.
-    void update(float dt) override;
     // The wall's own movement: rising, or sinking towards the rope.
     void updateBalls(float dt);
-    void shakeRandomEggs();
     // Ends the game when the board list is empty; returns whether it did.
     bool checkGameClear();
     // The board is cleared: the frame flies off, "Cleared" shows, and the scene shows the results.
     void onGameEnd();
+    // The time trial only clears: its clear runs with the clock at `shown` seconds.
+    bool endNow(bool cleared, double shown) override;
 
     float getElapsedTime() const { return elapsed_; }
     bool isRising() const { return rising_; }
@@ -38,11 +30,15 @@ public:
     float getTopRowShift() const { return topRowShift_; }
     int rowsToGo() const;
     engine::Sprite* getTopFrame() const { return topFrame_; }
-    engine::Sprite* getRope() const { return rope_; }
+    engine::Sprite* getRope() const { return scenery().rope(); }
     engine::Sprite* getClearedText() const { return clearedText_; }
 
 protected:
-    void initResource();
+    void initResource() override;
+    // The shaking eggs, the combo and the running clock (a cleared board's clock stands still while the
+    // cleared sequence plays: no frame pass runs after the end).
+    bool stepClocks(float step) override;
+    void stepWall(float step) override { updateBalls(step); }
     void spawn9RowBalls();
     Layout layout() const override;
     bool dealsPushUp() const override { return false; }

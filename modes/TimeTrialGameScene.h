@@ -17,16 +17,14 @@ public:
     const char* getClassName() const override { return "TimeTrialGameScene"; }
 
     // Elapsed seconds.
-    virtual float getScore() const { return score_; }
-    void updateScore(float seconds);
-    void updateRowToGo(int rows);
-    void onGameEnd();
+    virtual float getScore() const { return static_cast<float>(result().shown); }
+    void updateScore(float seconds) { showScore(seconds); }
+    void updateRowToGo(int rows) { showRowsToGo(rows); }
+    void onGameEnd() { endGame(true); }
     TimeTrialGameLayer* getGameLayer() const;
 
-    // "%02d:%02d" of the whole seconds.
-    static std::string clockText(float seconds);
+    void showRowsToGo(int rows) override;
 
 private:
-    float score_ = 0.f;
     engine::Label* caption_ = nullptr;  // a child of the scene
 };

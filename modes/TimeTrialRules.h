@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "board/BoardRules.h"
+#include "state/GameTypes.h"
 
 namespace TimeTrialRules {
 

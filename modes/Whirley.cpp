@@ -1,6 +1,5 @@
 #include "modes/Whirley.h"
 
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
 #include "engine/Actions.h"
@@ -8,6 +7,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "modes/EndlessRules.h"
 #include "modes/GameLayer.h"
+#include "state/RKMachine.h"
 
 namespace {
 constexpr int kFlyAnimationTag = 7;

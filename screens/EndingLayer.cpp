@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -12,16 +9,16 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "modes/FossilGameScene.h"
-#include "modes/GameScene.h"
-#include "modes/PuzzleGameScene.h"
-#include "modes/TimeTrialGameScene.h"
 #include "screens/EndingResult.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/PlayedGame.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 
@@ -40,11 +37,7 @@ constexpr float kSlideSeconds = 0.3f;
 
 // The number the HUD of the running game scene shows: a score, or the time trial's elapsed seconds.
 double runningSceneScore() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (const auto* endless = dynamic_cast<const GameScene*>(scene)) return endless->getScore();
-    if (const auto* puzzle = dynamic_cast<const PuzzleGameScene*>(scene)) return puzzle->getScore();
-    if (const auto* timeTrial = dynamic_cast<const TimeTrialGameScene*>(scene)) return timeTrial->getScore();
-    if (const auto* fossil = dynamic_cast<const FossilGameScene*>(scene)) return fossil->getScore();
+    if (const PlayedGame* game = PlayedGame::running()) return game->result().shown;
     engine::log("screens", "results: the running scene is no game scene; counting a score of 0");
     return 0.0;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 namespace EndingResult {
 

@@ -8,6 +8,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
+#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "screens/LabelBMFontAnimated.h"
 
@@ -220,7 +221,7 @@ void LabelBMFontAnimated::animateInVortex(bool removeWhenDone, bool withTrails, 
         if (!letter || letterLoops < 1) continue;
         const float a = std::fabs(middle - letter->getPositionX());
         const float b = a - std::sqrt(a * a / 2.f);
-        const float t = (float(std::rand() % 10) / 10.f + duration) / float(letterLoops) * 0.25f;
+        const float t = (float(engine::Random::shared().next() % 10) / 10.f + duration) / float(letterLoops) * 0.25f;
         FiniteTimeAction* quarters[] = {
             vortexSegment(t, Vec2(-a, -a), Vec2(b, -b), Vec2(-b, b)),  // A
             vortexSegment(t, Vec2(-a, a), Vec2(-b, -b), Vec2(b, b)),   // B

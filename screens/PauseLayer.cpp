@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/SceneFlow.h"
-#include "app/UserData.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -12,12 +10,15 @@
 #include "engine/Menu.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/SoundManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
+#include "state/SceneFlow.h"
+#include "state/UserData.h"
 
 using namespace ScreenKit;
 
@@ -91,6 +92,13 @@ bool PauseLayer::build(const Layout& layout) {
     if (!engine::Node::init()) return false;
     const engine::Size visible = visibleSize();
     swallowAllTouches(this);
+    // The back key is Resume / Close; in a game the pause key resumes too.
+    auto resume = [this] {
+        resumeTouched(nullptr);
+        return true;
+    };
+    backKey_ = titleVariant_ ? BackKey::onBack(this, resume)
+                             : BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, resume);
     setContentSize(visible);
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
@@ -226,6 +234,8 @@ void PauseLayer::vibratorTouched(engine::Ref* sender) {
 }
 
 void PauseLayer::resumeTouched(engine::Ref*) {
+    // The overlay is on its way out: its keys go to what is under it from now on.
+    if (backKey_ != nullptr) backKey_->setEnabled(false);
     SystemHelper::FireBaseManager::LogEvent("Settings_resumeTouched");
     playButtonSound();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kResumeEvent);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/MenuCreator.h"
-#include "app/RKMachine.h"
+#include "common/MenuCreator.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "services/SoundManager.h"
+#include "state/RKMachine.h"
 
 namespace ScreenKit {
 

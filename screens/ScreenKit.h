@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/SafeSprites.h"
+#include "common/SafeSprites.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"

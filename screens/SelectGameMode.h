@@ -2,8 +2,8 @@
 // The mode selection screen: the hub after the splash, with the four modes as picture buttons, the settings
 // button and the privacy-policy link. A mode button writes the mode and moves on to its difficulty screen.
 
-#include "app/GameTypes.h"
 #include "engine/Scene.h"
+#include "state/GameTypes.h"
 
 namespace engine {
 class MenuItemSprite;

@@ -1,15 +1,16 @@
 #include "screens/TitleLayer.h"
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
-#include "app/SceneFlow.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
+#include "screens/BackKey.h"
 #include "screens/GalleryPlaceholder.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
+#include "state/SceneFlow.h"
 
 using namespace ScreenKit;
 
@@ -126,6 +127,12 @@ void TitleLayer::addBackButton(engine::Menu* menu) {
     auto* backMenu = engine::Menu::create(back);
     backMenu->setPosition(lastBox.getMinX() + backSize.width * 0.5f, lastBox.getMinY() - backSize.height * 1.25f);
     addChild(backMenu, kBackMenu, kBackMenu);
+    // The back key is the back button (once: the button is disabled by its first use).
+    BackKey::onBack(this, [this, back] {
+        if (!back->isEnabled()) return false;
+        backTouched(back);
+        return true;
+    });
 }
 
 void TitleLayer::addHeadings(const char* modeHeadingText) {

@@ -1,9 +1,9 @@
 #include "services/FireBaseManager.h"
 
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 
 namespace SystemHelper {
 

@@ -65,8 +65,6 @@ public:
     // Calendar seconds of the last ad a network showed (the creation time until then).
     std::time_t getLastAdTime() const { return lastAdTime_; }
     const std::string& getAdApplicationId() const { return adApplicationId_; }
-    const std::string& getAdUnitId1() const { return adUnitId1_; }
-    const std::string& getAdUnitId2() const { return adUnitId2_; }
 
 protected:
     FireBaseManager();

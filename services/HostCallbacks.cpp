@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "app/UserData.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Log.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
+#include "state/UserData.h"
 
 // The activity's symbols above are spelled from this class path.
 static_assert(std::string_view(ServiceConfig::kHostActivityClass) == "com/pellomar/brisquet/GameActivity");

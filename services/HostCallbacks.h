@@ -2,7 +2,7 @@
 // The native methods the host calls back, under their standard JNI names. The host must call them on the
 // engine's main thread (they change ad parameters, the store and dispatch an engine event without locks).
 
-#include "services/JniTypes.h"
+#include "bridge/JniTypes.h"
 
 // The custom event announced when a rewarded video has been watched (nothing listens to it yet).
 inline constexpr const char* kRewardWatchedEvent = "reward_android_callback";

@@ -1,6 +1,6 @@
 #include "services/SocialManager.h"
 
-#include "services/NativeBridge.h"
+#include "bridge/NativeBridge.h"
 
 namespace SystemHelper {
 

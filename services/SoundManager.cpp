@@ -1,8 +1,8 @@
 #include "services/SoundManager.h"
 
-#include "app/UserData.h"
 #include "engine/AudioEngine.h"
 #include "engine/KeyValueStore.h"
+#include "state/UserData.h"
 
 namespace {
 

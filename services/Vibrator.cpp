@@ -1,7 +1,7 @@
 #include "services/Vibrator.h"
 
-#include "app/UserData.h"
-#include "services/NativeBridge.h"
+#include "bridge/NativeBridge.h"
+#include "state/UserData.h"
 
 namespace SystemHelper {
 

@@ -1,26 +1,27 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/FShake.h"
 #include "app/GameTestSupport.h"
+#include "common/FShake.h"
 #include "engine/Actions.h"
+#include "engine/Random.h"
 
 namespace {
 
 using gametest::GameTest;
 
-// Seeds the C generator so that its next draw is one of its 64 highest values (which float rounds to 2^31).
+// Seeds the game's random source so that its next draw is one of its 64 highest values (which float rounds to 2^31).
 void seedJustBeforeATopDraw() {
     constexpr unsigned kSeed = 10;
     constexpr int kTop = 2147483647 - 63;
-    std::srand(kSeed);
+    engine::Random::shared().seed(kSeed);
     long before = 0;
-    while (std::rand() < kTop) {
+    while (engine::Random::shared().next() < kTop) {
         ++before;
         ASSERT_LT(before, 5'000'000) << "no top draw from this seed";
     }
-    std::srand(kSeed);
-    for (long i = 0; i < before; ++i) std::rand();
+    engine::Random::shared().seed(kSeed);
+    for (long i = 0; i < before; ++i) engine::Random::shared().next();
 }
 
 class FShakeTest : public GameTest {

@@ -1,8 +1,8 @@
 #include <set>
 #include <string>
 
-#include "app/GameManager.h"
 #include "app/GameTestSupport.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneTargets.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +22,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 
 namespace gametest {
@@ -100,7 +102,8 @@ protected:
         engine::Platform::reset();
         engine::Director::reset();
         setClock(1'700'000'000);
-        std::srand(20241223);
+        engine::Random::shared().seed(20241223);
+        SceneTargets::registerWithFlow();
     }
 
     void TearDown() override {

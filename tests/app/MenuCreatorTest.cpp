@@ -1,5 +1,5 @@
 #include "app/GameTestSupport.h"
-#include "app/MenuCreator.h"
+#include "common/MenuCreator.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 

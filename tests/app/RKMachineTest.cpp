@@ -6,13 +6,13 @@
 
 #include "app/GameApp.h"
 #include "app/GameTestSupport.h"
-#include "app/RKMachine.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "services/ServiceConfig.h"
+#include "state/RKMachine.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
-#include "app/NativeEntry.h"
-#include "app/SceneFlow.h"
 #include "app/GameTestSupport.h"
+#include "app/NativeEntry.h"
+#include "state/GameManager.h"
+#include "state/SceneFlow.h"
 
 namespace {
 
@@ -218,6 +218,20 @@ TEST_F(GameAppTest, TheLoopCallbacksReachTheApplicationThatReplacedTheFirst) {
     EXPECT_FALSE(director->isAnimating());
     director->onEnterForeground();
     EXPECT_TRUE(director->isAnimating());
+}
+
+TEST_F(GameAppTest, TheFlowBuildsNothingUntilTheApplicationHandsItTheFactories) {
+    SceneFlow::setFactories(SceneFactories{});
+    EXPECT_EQ(SceneFlow::createScene(SceneTarget::SelectGameMode), nullptr);
+    EXPECT_FALSE(SceneFlow::go(SceneChange::TitleBack));
+
+    StartOptions start;
+    start.target = StartOptions::Target::Select;
+    startGame(start);
+    frames(1);
+    ASSERT_NE(runningScene(), nullptr);
+    EXPECT_EQ(runningScene()->getName(), "SelectGameMode");
+    EXPECT_TRUE(SceneFlow::go(SceneChange::TitleBack));
 }
 
 TEST_F(GameAppTest, StartingFurtherInBuildsThatScreenWithTheChosenState) {

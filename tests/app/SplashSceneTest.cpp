@@ -5,10 +5,10 @@
 
 #include "app/GameApp.h"
 #include "app/GameTestSupport.h"
-#include "app/SplashScene.h"
 #include "engine/RecordingAudio.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "screens/SplashScene.h"
 
 namespace {
 

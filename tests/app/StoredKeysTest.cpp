@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "app/GameManager.h"
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/UserData.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <climits>
 
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
+#include "state/UserData.h"
 
 namespace {
 

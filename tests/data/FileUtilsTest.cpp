@@ -23,6 +23,7 @@ protected:
         files->setAssetRoot(savedRoot);
         files->setSearchPaths(savedPaths);
         files->setWritablePath("");
+        files->setApplicationName("");
     }
 
     datatest::TempDir root;
@@ -108,6 +109,9 @@ TEST_F(FileUtilsTest, WritablePathDefaultsToTheXdgDataHomeAndIsCreated) {
     std::string savedValue = saved ? saved : "";
     setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
     files->setWritablePath("");
+    // Unnamed, the application never writes into the data home itself.
+    EXPECT_EQ(files->getWritablePath(), (std::filesystem::temp_directory_path() / "unnamed-application/").string());
+    files->setApplicationName("pellomar");
     EXPECT_EQ(files->getWritablePath(), root / "xdg/pellomar/");
     EXPECT_TRUE(std::filesystem::is_directory(root / "xdg/pellomar"));
 

@@ -144,7 +144,7 @@ TEST_F(DirectorFlow, FrameStepsRunInTheirFixedOrder) {
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     node->runAction(CallFunc::create([&] { order.push_back("action"); }));
     director()->runOnMainThread([&] { order.push_back("posted work"); });
-    director()->queueTouch(0, 0, {1, 1});
+    director()->queueTouch(engine::TouchPhase::Began, 0, {1, 1});
     EXPECT_TRUE(order.empty());  // nothing runs inside the calls that queue it
     stepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"touch", "posted work", "action"}));

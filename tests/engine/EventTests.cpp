@@ -16,7 +16,8 @@ using namespace engine;
 
 namespace {
 
-enum Phase { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
+constexpr TouchPhase Began = TouchPhase::Began, Moved = TouchPhase::Moved, Ended = TouchPhase::Ended,
+                     Cancelled = TouchPhase::Cancelled;
 
 class Events : public test::HeadlessTestBase {
 protected:

@@ -107,8 +107,8 @@ TEST_F(TreeStress, RandomChangesFromCallbacksKeepTheTreeConsistent) {
     for (int i = 0; i < 20; ++i) mutate();
     for (int frame = 0; frame < 600; ++frame) {
         if (frame % 7 == 0) {
-            director()->queueTouch(0, 0, {10, 10});
-            director()->queueTouch(2, 0, {10, 10});
+            director()->queueTouch(engine::TouchPhase::Began, 0, {10, 10});
+            director()->queueTouch(engine::TouchPhase::Ended, 0, {10, 10});
         }
         if (frame % 5 == 0) mutate();
         stepFrames(1);

@@ -12,10 +12,10 @@
 #include <map>
 #include <sstream>
 
-#include "app/GameManager.h"
-#include "modes/GameBoards.h"
 #include "host/JsonReader.h"
 #include "host/ProgramRun.h"
+#include "modes/GameBoards.h"
+#include "state/GameManager.h"
 
 namespace hosttest {
 namespace {

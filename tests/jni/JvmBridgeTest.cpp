@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
-#include "services/AdsInfoExpectations.h"
-#include "app/UserData.h"
+#include "bridge/HostMethods.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Events.h"
 #include "engine/JavaHost.h"
+#include "services/AdsInfoExpectations.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/UserData.h"
 #include "support/StdoutCapture.h"
 
 namespace {
@@ -163,6 +164,15 @@ protected:
 };
 
 using Lines = std::vector<std::string>;
+
+TEST_F(JvmBridge, TheActivityHasEveryHostMethodWithItsSignature) {
+    jclass cls = activity();
+    for (const HostMethod& method : kHostMethods) {
+        EXPECT_NE(env_->GetStaticMethodID(cls, method.name, method.signature), nullptr) << method.name;
+        env_->ExceptionClear();
+    }
+    env_->DeleteLocalRef(cls);
+}
 
 TEST_F(JvmBridge, EventsAndScoresArriveAsJavaTexts) {
     SystemHelper::FireBaseManager::LogEvent("SelectGameMode_FossilTouched");

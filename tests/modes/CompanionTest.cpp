@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/TankSheet.h"
+#include "engine/Random.h"
 #include "modes/support/EndlessFixture.h"
 
 namespace {
@@ -89,15 +90,15 @@ TEST_F(Companion, TheShoutFollowsTheDrawAndTheVisitorWarningOverridesIt) {
     // A seed whose first draw, modulo 100, is the case's number.
     auto seedFor = [](int draw) {
         for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
-            if (std::rand() % 100 == draw) return seed;
+            engine::Random::shared().seed(seed);
+            if (engine::Random::shared().next() % 100 == draw) return seed;
         }
     };
     for (const ShoutCase& c : shouts) {
         const unsigned seed = seedFor(c.draw);
         for (int reason : {5, TankSheet::kVisitorWarning}) {
             TankSheet* tank = makeCompanion();
-            std::srand(seed);
+            engine::Random::shared().seed(seed);
             tank->talk(reason);
             const bool warning = reason == TankSheet::kVisitorWarning;
             EXPECT_EQ(word(tank), warning ? "tank_sheet_tex_01.png" : c.word) << c.draw << " " << reason;

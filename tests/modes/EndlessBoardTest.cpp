@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -95,8 +95,8 @@ TEST_F(EndlessBoard, ReleaseDirections) {
     const engine::Vec2 pivot = board_->getPivot();
     // Below the pivot the band is pulled: the egg flies from the touch towards the pivot.
     const engine::Vec2 pulled(pivot.x + 30.f, pivot.y - 40.f);
-    touch(0, pulled);
-    touch(2, pulled);
+    touch(engine::TouchPhase::Began, pulled);
+    touch(engine::TouchPhase::Ended, pulled);
     BallSprite* shot = board_->getActiveBall();
     const engine::Vec2 expected = (pivot - pulled).normalized();
     EXPECT_NEAR(shot->getDirection().x, expected.x, 1e-5f);
@@ -107,8 +107,8 @@ TEST_F(EndlessBoard, ReleaseDirections) {
 TEST_F(EndlessBoard, ASideReleaseIsRaisedAndFasterThanAStraightShot) {
     makeBoard();
     const engine::Vec2 side(0.f, board_->getPivot().y + 1.f);
-    touch(0, side);
-    touch(2, side);
+    touch(engine::TouchPhase::Began, side);
+    touch(engine::TouchPhase::Ended, side);
     BallSprite* shot = board_->getActiveBall();
     EXPECT_FLOAT_EQ(shot->getDirection().y, 0.25f);  // raised, not normalised again
     EXPECT_LT(shot->getDirection().x, -0.9f);

@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Events.h"
+#include "engine/Random.h"
 #include "modes/Whirley.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ TEST_F(EndlessRulesOnBoard, TheFramesBeforeTheFirstShakeDrawNoRandomNumber) {
     start();
     stepFrames(120);  // what the first shot broke has fallen
     // Within the first 9 s nothing is dealt, shaken or launched: the random sequence stays where it was.
-    std::srand(7);
-    const int first = std::rand();
-    std::srand(7);
+    engine::Random::shared().seed(7);
+    const int first = engine::Random::shared().next();
+    engine::Random::shared().seed(7);
     stepFrames(240);
-    EXPECT_EQ(std::rand(), first);
+    EXPECT_EQ(engine::Random::shared().next(), first);
 }
 
 TEST_F(EndlessRulesOnBoard, TheWallSinksFastWhileHighAndAtBaseSpeedLow) {

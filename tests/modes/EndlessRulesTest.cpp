@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/ShakingEggs.h"
 #include "modes/EndlessRules.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(EndlessTimers, FirstShakeAfterNineSecondsThenByTheDraw) {
     EXPECT_NEAR(shakes[0], 9 * 60, 1);
     EXPECT_NEAR(shakes[1] - shakes[0], 60 * 12.7, 2);  // (37 + 90) / 10
     EXPECT_FLOAT_EQ(EndlessRules::nextShakeDelay(99), 18.9f);
-    EXPECT_EQ(EndlessRules::shakeCount(7), 4);
+    EXPECT_EQ(ShakingEggs::count(7), 4);
 }
 
 TEST(RopeCountdown, RunsOutAfterThreeSecondsUnlessCleared) {

@@ -2,9 +2,8 @@
 
 #include <functional>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/HostRegistry.h"
@@ -18,7 +17,8 @@
 #include "modes/support/EndlessFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
-#include "services/ServiceConfig.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 namespace {
 

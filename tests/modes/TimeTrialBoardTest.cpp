@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/GameManager.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Director.h"
@@ -16,6 +15,7 @@
 #include "modes/support/TimeTrialFixture.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -153,6 +153,19 @@ TEST_F(TimeTrialBoard, AShotThatWouldMakeTheWallTooDeepBreaksAtOnce) {
         EXPECT_EQ(trial_->isRising(), c.stays);  // a shot below the first row lifts the wall, unless it broke
         EXPECT_FALSE(trial_->isDescending());
         trial_->removeFromParent();
+    }
+}
+
+TEST_F(TimeTrialBoard, TheRowsToGoNeverCountAnEggTakenOffForGoingTooDeep) {
+    // On hard the wall may have 30 distinct rows: a shot that would make it 31 is taken off, and the caption
+    // says 30, as the wall stands.
+    for (int wallRows : {29, 30}) {
+        SCOPED_TRACE(wallRows);
+        TimeTrialGameScene* game = runTrialScene(EndlessMode::Hard);
+        trial_->loadPicture(9 + wallRows - 1, std::vector<std::string>(static_cast<size_t>(wallRows), "b"));
+        trial_->landActiveAt(BallKind::Red, 0, 8);
+        EXPECT_EQ(trial_->rowsToGo(), 30);
+        EXPECT_EQ(text(game->getCaptionLabel()), "Rows\nTo Go\n30");
     }
 }
 
@@ -364,8 +377,8 @@ TEST_F(TimeTrialBoard, TheClearedSequenceRunsOnceThroughAPauseAndLaterTouches) {
     clearAudio();
     BallSprite* loaded = trial_->getActiveBall();
     tap({187.5f, 600.f});
-    touch(0, {100.f, 500.f});
-    touch(2, {100.f, 500.f});
+    touch(engine::TouchPhase::Began, {100.f, 500.f});
+    touch(engine::TouchPhase::Ended, {100.f, 500.f});
     EXPECT_FALSE(loaded->getIsShooting());
     EXPECT_EQ(loaded->getPosition(), trial_->getRestPoint());
     EXPECT_EQ(countEffect("SE_Shot.mp3"), 0);

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/RKMachine.h"
 #include "board/BallSprite.h"
+#include "engine/Random.h"
 #include "modes/Whirley.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/RKMachine.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ protected:
     // A visitor between x = 100 and x = 200, starting at x = 150 in the given direction.
     Whirley* fly(int direction, int hits) {
         for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
-            const int draw = std::rand();
+            engine::Random::shared().seed(seed);
+            const int draw = engine::Random::shared().next();
             if ((draw % 2 == 0 ? 1 : -1) == direction) {
-                std::srand(seed);
+                engine::Random::shared().seed(seed);
                 break;
             }
         }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "modes/FossilGameScene.h"
@@ -14,8 +14,8 @@
 #include "screens/PopupCreator.h"
 #include "screens/ScreenFixture.h"
 #include "screens/TitleLayer.h"
-#include "engine/KeyValueStore.h"
 #include "services/FireBaseManager.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

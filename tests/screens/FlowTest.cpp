@@ -9,8 +9,6 @@
 #include <thread>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
-#include "app/UserData.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SpriteFrameCache.h"
@@ -22,6 +20,8 @@
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/UserData.h"
 
 namespace screentest {
 namespace {

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameManager.h"
-#include "app/RKMachine.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -21,6 +19,8 @@
 #include "screens/ScreenFixture.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 namespace screentest {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "app/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "modes/PuzzleGameScene.h"
@@ -13,6 +12,7 @@
 #include "screens/PauseLayer.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenFixture.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

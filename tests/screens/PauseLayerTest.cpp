@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
-#include "app/UserData.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/ControlSlider.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -18,8 +17,9 @@
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/UserData.h"
 
 namespace screentest {
 namespace {

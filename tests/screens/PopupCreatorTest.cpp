@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
 #include "engine/Menu.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenFixture.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {

@@ -3,7 +3,8 @@
 #include <fstream>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "app/SceneTargets.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -15,8 +16,8 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 
@@ -59,6 +60,7 @@ void ScreenTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pellomar-screens-XXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     engine::setLogToStderr(false);
+    SceneTargets::registerWithFlow();
     engine::FileUtils::getInstance()->setAssetRoot(folder_.string());
     engine::FileUtils::getInstance()->setWritablePath(folder_.string());
     writeFontAliases();
@@ -156,8 +158,8 @@ void ScreenTest::doubleTapNode(const engine::Node* node) {
     ASSERT_NE(node, nullptr);
     const engine::Vec2 at = node->convertToWorldSpaceAR(engine::Vec2());
     for (int i = 0; i < 2; ++i) {
-        director()->queueTouch(0, 0, at);
-        director()->queueTouch(2, 0, at);
+        director()->queueTouch(engine::TouchPhase::Began, 0, at);
+        director()->queueTouch(engine::TouchPhase::Ended, 0, at);
     }
     stepFrames(1);
 }

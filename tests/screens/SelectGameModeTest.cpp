@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenFixture.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
-#include "services/ServiceConfig.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace screentest {
 namespace {
@@ -79,6 +79,23 @@ TEST_F(SelectGameModeTest, EnteringWithTheTitleMusicPlayingNeitherRestartsNorSto
     EXPECT_EQ(audio().trackStarts(), 1);
     EXPECT_EQ(audio().musicState(), engine::MusicState::Playing);
     EXPECT_TRUE(audio().callsOf("stopBackgroundMusic").empty());
+}
+
+TEST_F(SelectGameModeTest, AModePickedBeforeTheTitleMusicStartsItOnceOnTheNextScreen) {
+    for (const char* mode : {"ENDLESS PUZZLE", "FOSSIL CHALLENGE"}) {
+        SCOPED_TRACE(mode);
+        SoundManager::getInstance()->stopAllMusics();
+        const int startsBefore = audio().trackStarts();
+        SelectGameMode* screen = open();
+        // Picked 0.7 s in: the difficulty screen comes in halfway through the 0.5 s fade and starts the title
+        // music; the mode selection's own call, due at 1 s while it is still fading out, is dropped with the change.
+        stepFrames(framesFor(0.7));
+        tapNode(modeButton(screen, mode));
+        finishTransition();
+        stepFrames(framesFor(2.0));
+        EXPECT_EQ(audio().currentTrack(), "BGM_Title.mp3");
+        EXPECT_EQ(audio().trackStarts() - startsBefore, 1);
+    }
 }
 
 TEST_F(SelectGameModeTest, ModeButtonsWriteTheModeAndFadeToTheirDifficultyScreen) {

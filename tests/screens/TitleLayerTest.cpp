@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 #include <algorithm>
 
 #include "engine/AudioEngine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
-#include "screens/ScreenKit.h"
 #include "screens/GalleryPlaceholder.h"
 #include "screens/ScreenFixture.h"
+#include "screens/ScreenKit.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
 #include "services/SoundManager.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
+#include "bridge/ServiceConfig.h"
 #include "services/FireBaseManager.h"
-#include "services/ServiceConfig.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "app/GameTestSupport.h"
-#include "services/AdsInfoExpectations.h"
-#include "app/UserData.h"
 #include "engine/Events.h"
+#include "services/AdsInfoExpectations.h"
 #include "services/FireBaseManager.h"
 #include "services/HostCallbacks.h"
+#include "state/UserData.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <type_traits>
 
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
+#include "bridge/NativeBridge.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/Platform.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
-#include "services/ServiceConfig.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/UserData.h"
 
 namespace {
 

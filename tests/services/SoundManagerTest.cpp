@@ -1,7 +1,7 @@
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
 #include "engine/RecordingAudio.h"
 #include "services/SoundManager.h"
+#include "state/UserData.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/GameTestSupport.h"
-#include "app/UserData.h"
 #include "engine/Window.h"
 #include "host/DesktopHost.h"
 #include "host/WindowShake.h"
 #include "services/Vibrator.h"
+#include "state/UserData.h"
 
 namespace {
 

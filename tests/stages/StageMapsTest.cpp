@@ -9,7 +9,7 @@
 #include <set>
 
 #include "StageSupport.h"
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 
 namespace {
 

@@ -32,14 +32,14 @@ void HeadlessTestBase::stepFrames(int n) {
     }
 }
 
-void HeadlessTestBase::touch(int phase, engine::Vec2 location, int id) {
+void HeadlessTestBase::touch(engine::TouchPhase phase, engine::Vec2 location, int id) {
     director()->queueTouch(phase, id, location);
     stepFrames(1);
 }
 
 void HeadlessTestBase::tap(engine::Vec2 location, int id) {
-    director()->queueTouch(0, id, location);
-    director()->queueTouch(2, id, location);
+    director()->queueTouch(engine::TouchPhase::Began, id, location);
+    director()->queueTouch(engine::TouchPhase::Ended, id, location);
     stepFrames(1);
 }
 

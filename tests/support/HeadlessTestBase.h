@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/Director.h"
+#include "engine/Events.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 
@@ -33,7 +34,7 @@ protected:
     // Frames stepped since SetUp's first frame.
     int framesStepped() const { return framesStepped_; }
     // Queues a touch (design points) and runs the frame that delivers it.
-    void touch(int phase, engine::Vec2 location, int id = 0);
+    void touch(engine::TouchPhase phase, engine::Vec2 location, int id = 0);
     void tap(engine::Vec2 location, int id = 0);
 
     static engine::SpriteFrame* addFrame(const std::string& name, float widthPoints, float heightPoints);

@@ -64,20 +64,20 @@ TEST_F(ControlsTest, SliderFollowsADrag) {
     ControlSlider* s = slider();
     int changes = 0;
     s->addTargetWithActionForControlEvents([&](Ref*, ControlSlider::EventType) { ++changes; });
-    touch(0, Vec2(150, 300));  // a quarter along
+    touch(engine::TouchPhase::Began, Vec2(150, 300));  // a quarter along
     EXPECT_FLOAT_EQ(s->getValue(), 25.f);
-    touch(1, Vec2(250, 305));
+    touch(engine::TouchPhase::Moved, Vec2(250, 305));
     EXPECT_FLOAT_EQ(s->getValue(), 75.f);
-    touch(1, Vec2(400, 305));  // past the end
+    touch(engine::TouchPhase::Moved, Vec2(400, 305));  // past the end
     EXPECT_FLOAT_EQ(s->getValue(), 100.f);
-    touch(2, Vec2(400, 305));
+    touch(engine::TouchPhase::Ended, Vec2(400, 305));
     EXPECT_EQ(changes, 3);
 
-    touch(0, Vec2(150, 400));  // off the bar: ignored
-    touch(2, Vec2(150, 400));
+    touch(engine::TouchPhase::Began, Vec2(150, 400));  // off the bar: ignored
+    touch(engine::TouchPhase::Ended, Vec2(150, 400));
     s->setVisible(false);
-    touch(0, Vec2(150, 300));  // hidden: ignored
-    touch(2, Vec2(150, 300));
+    touch(engine::TouchPhase::Began, Vec2(150, 300));  // hidden: ignored
+    touch(engine::TouchPhase::Ended, Vec2(150, 300));
     EXPECT_FLOAT_EQ(s->getValue(), 100.f);
 }
 
@@ -137,17 +137,17 @@ TEST_F(ControlsTest, ScrollViewDragsWithinBoundsAndClipsToItsWindow) {
     view->setInnerContainerSize(Size(1000, 200));
     view->setPosition(50, 100);
     scene->addChild(view);
-    touch(0, Vec2(200, 200));
-    touch(1, Vec2(100, 230));  // horizontal only
+    touch(engine::TouchPhase::Began, Vec2(200, 200));
+    touch(engine::TouchPhase::Moved, Vec2(100, 230));  // horizontal only
     EXPECT_EQ(view->getInnerContainer()->getPosition(), Vec2(-100, 0));
-    touch(1, Vec2(-900, 230));
+    touch(engine::TouchPhase::Moved, Vec2(-900, 230));
     EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionX(), -700.f);
-    touch(1, Vec2(2000, 230));
+    touch(engine::TouchPhase::Moved, Vec2(2000, 230));
     EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionX(), 0.f);
-    touch(2, Vec2(2000, 230));
-    touch(0, Vec2(10, 200));  // outside the window: not a drag
-    touch(1, Vec2(-200, 200));
-    touch(2, Vec2(-200, 200));
+    touch(engine::TouchPhase::Ended, Vec2(2000, 230));
+    touch(engine::TouchPhase::Began, Vec2(10, 200));  // outside the window: not a drag
+    touch(engine::TouchPhase::Moved, Vec2(-200, 200));
+    touch(engine::TouchPhase::Ended, Vec2(-200, 200));
     EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionX(), 0.f);
 
     enginetest::RecordingRenderer renderer;

@@ -124,11 +124,11 @@ TEST_F(MenuTest, PicturesFollowPressAndEnabledState) {
         return std::string("none");
     };
     EXPECT_EQ(shown(), "button.png");
-    touch(0, Vec2(100, 200));
+    touch(engine::TouchPhase::Began, Vec2(100, 200));
     EXPECT_EQ(shown(), "button_pressed.png");
-    touch(1, Vec2(200, 300));  // dragged off: no longer pressed
+    touch(engine::TouchPhase::Moved, Vec2(200, 300));  // dragged off: no longer pressed
     EXPECT_EQ(shown(), "button.png");
-    touch(2, Vec2(200, 300));
+    touch(engine::TouchPhase::Ended, Vec2(200, 300));
     EXPECT_TRUE(taps.empty());
     item->setEnabled(false);
     EXPECT_EQ(shown(), "button_disabled.png");
@@ -165,10 +165,10 @@ TEST_F(MenuTest, LabelItemZoomsWhilePressed) {
     MenuItemLabel* item = MenuItemLabel::create(text, [&](Ref*) { ++activated; });
     EXPECT_EQ(item->getContentSize(), text->getContentSize());
     menuWith(item);
-    touch(0, Vec2(100, 200));
+    touch(engine::TouchPhase::Began, Vec2(100, 200));
     stepFrames(10);
     EXPECT_FLOAT_EQ(item->getScale(), 1.2f);
-    touch(2, Vec2(100, 200));
+    touch(engine::TouchPhase::Ended, Vec2(100, 200));
     EXPECT_EQ(activated, 1);
     EXPECT_FLOAT_EQ(item->getScale(), 1.f);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Finding and reading the game's files.
+// Finding and reading the application's files, and the folder it may write into.
 //
 // A relative name is looked up under each search path in order, then directly under the asset root, which is
 // always tried last (also while no search path is set). Search paths are relative to the asset root unless they
@@ -33,10 +33,13 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
 
-    // Where the game may write (the key-value store lives here), ending in '/'. Defaults to
-    // $XDG_DATA_HOME/pellomar/ or ~/.local/share/pellomar/; created when first asked for.
+    // Where the application may write (the key-value store lives here), ending in '/'; created when first asked
+    // for. Defaults to $XDG_DATA_HOME/<name>/ or ~/.local/share/<name>/, the name being the application's;
+    // before the application has named itself, <temporary folder>/unnamed-application/.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The application names its data folder at start.
+    void setApplicationName(const std::string& name);
 
 private:
     FileUtils() = default;
@@ -46,6 +49,7 @@ private:
     std::string assetRoot_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string applicationName_;
 };
 
 }  // namespace engine

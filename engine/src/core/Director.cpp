@@ -36,10 +36,14 @@ struct Director::Impl {
     uint64_t transitionStartFrame = 0;
     RefPtr<Scene> pending;
 
+    // A touch, or a key when `isKey` (touches and keys are delivered in the order they came).
     struct QueuedTouch {
-        EventDispatcher::TouchPhase phase;
+        TouchPhase phase;
         int id;
         Vec2 location;
+        bool isKey = false;
+        KeyCode key = KeyCode::Unknown;
+        bool pressed = false;
     };
     std::mutex queueMutex;
     std::vector<QueuedTouch> touches;
@@ -93,9 +97,9 @@ void Director::resetState() {
     eventDispatcher_ = std::make_unique<EventDispatcher>();
     AutoreleasePool::current().drain();
 
-    frameSize_ = {750, 1334};
-    designSize_ = {375, 667};
-    visibleSize_ = {375, 667};
+    frameSize_ = {};
+    designSize_ = {};
+    visibleSize_ = {};
     contentScaleFactor_ = 1.f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
@@ -106,6 +110,7 @@ void Director::resetState() {
     renderer_ = nullptr;
     onEnterBackground = nullptr;
     onEnterForeground = nullptr;
+    onEnd = nullptr;
     Clock::setFake(nullptr);
 }
 
@@ -172,10 +177,22 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
-void Director::queueTouch(int phase, int id, Vec2 designLocation) {
-    if (phase < 0 || phase > 3) return;
+void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
     std::lock_guard lock(impl_->queueMutex);
-    impl_->touches.push_back({static_cast<EventDispatcher::TouchPhase>(phase), id, designLocation});
+    impl_->touches.push_back({phase, id, designLocation});
+}
+
+void Director::queueKey(KeyCode key, bool pressed) {
+    std::lock_guard lock(impl_->queueMutex);
+    impl_->touches.push_back({EventDispatcher::TouchPhase::Began, 0, {}, true, key, pressed});
+}
+
+void Director::end() {
+    if (onEnd) {
+        onEnd();
+    } else {
+        log("engine", "end: no host to quit");
+    }
 }
 
 void Director::runOnMainThread(std::function<void()> work) {
@@ -213,7 +230,13 @@ void Director::deliverQueuedTouches() {
         std::lock_guard lock(impl_->queueMutex);
         touches.swap(impl_->touches);
     }
-    for (const Impl::QueuedTouch& touch : touches) eventDispatcher_->dispatchTouch(touch.phase, touch.id, touch.location);
+    for (const Impl::QueuedTouch& touch : touches) {
+        if (touch.isKey) {
+            eventDispatcher_->dispatchKey(touch.key, touch.pressed);
+        } else {
+            eventDispatcher_->dispatchTouch(touch.phase, touch.id, touch.location);
+        }
+    }
 }
 
 void Director::runMainThreadWork() {

@@ -23,12 +23,13 @@ std::string withTrailingSlash(std::string dir) {
     return dir;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& applicationName) {
+    if (applicationName.empty()) return (fs::temp_directory_path() / "unnamed-application").string();
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return (fs::path(xdg) / "pellomar").string();
+    if (xdg && *xdg) return (fs::path(xdg) / applicationName).string();
     const char* home = std::getenv("HOME");
-    if (home && *home) return (fs::path(home) / ".local/share/pellomar").string();
-    return (fs::temp_directory_path() / "pellomar").string();
+    if (home && *home) return (fs::path(home) / ".local/share" / applicationName).string();
+    return (fs::temp_directory_path() / applicationName).string();
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ std::string FileUtils::getWritablePath() const {
     std::string dir;
     {
         std::lock_guard lock(mutex_);
-        dir = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+        dir = writablePath_.empty() ? defaultWritablePath(applicationName_) : writablePath_;
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -148,6 +149,11 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard lock(mutex_);
     writablePath_ = dir;
+}
+
+void FileUtils::setApplicationName(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    applicationName_ = name;
 }
 
 }  // namespace engine

@@ -106,7 +106,7 @@ private:
 
     SDL_Surface* target_ = nullptr;  // offscreen only
     std::vector<Band> bands_;
-    Size visibleSize_{375, 667};
+    Size visibleSize_;
     int outputWidth_ = 0, outputHeight_ = 0;
     float scale_ = 1.f;
     std::vector<SDL_Rect> clips_;  // intersected clip rectangles in output pixels, innermost last

@@ -1,3 +1,4 @@
+#include "engine/Random.h"
 #include "modes/support/EndlessFixture.h"
 
 #include <cstdio>
@@ -7,15 +8,16 @@
 #include <unistd.h>
 #include <cstdlib>
 
-#include "app/GameManager.h"
+#include "app/SceneTargets.h"
 #include "board/BallSprite.h"
+#include "bridge/ServiceConfig.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "services/ServiceConfig.h"
+#include "state/GameManager.h"
 #include "support/BoardFixture.h"
 
 bool TestGameLayer::touchesPaused() const {
@@ -82,7 +84,8 @@ void EndlessFixture::useTestFonts() {
 
 void EndlessFixture::SetUp() {
     test::HeadlessTestBase::SetUp();
-    std::srand(7);
+    engine::Random::shared().seed(7);
+    SceneTargets::registerWithFlow();
     engine::setLogToStderr(false);
     logSink_ = engine::addLogSink([this](const std::string& tag, const std::string& text) {
         log_.push_back(tag + ": " + text);
@@ -126,8 +129,8 @@ TestGameLayer* EndlessFixture::makeBoard() {
 }
 
 void EndlessFixture::shootAt(engine::Vec2 target) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
 }
 
 int EndlessFixture::flyUntilLanded(int maxFrames) {

@@ -20,11 +20,11 @@ public:
     using GameLayer::launchVisitor;
     using GameLayer::shownScore;
     int shown() const { return shownScore(); }
-    engine::Sprite* dinosaur() const { return dinosaur_; }
-    engine::Sprite* badge() const { return badge_; }
-    bool wallRising() const { return wallRising_; }
+    engine::Sprite* dinosaur() const { return sling().mama(); }
+    engine::Sprite* badge() const { return landing().badge(); }
+    bool wallRising() const { return isWallRising(); }
     bool touchesPaused() const;
-    void setWallRising(bool rising) { wallRising_ = rising; }
+    void setWallRising(bool rising) { landing().setWallRising(rising); }
 };
 
 class EndlessFixture : public test::HeadlessTestBase {

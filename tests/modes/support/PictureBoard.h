@@ -14,7 +14,7 @@ public:
     // Replaces the wall by the picture ('!' after a letter makes that egg shake). Returns the eggs in list
     // order.
     std::vector<BallSprite*> loadPicture(int topRow, const std::vector<std::string>& picture) {
-        BoardCore& core = this->core_;
+        BoardCore& core = this->core();
         for (BoardEgg* egg : std::vector<BoardEgg*>(core.list().eggs())) {
             core.list().remove(egg);
             static_cast<BallSprite*>(egg)->removeFromParent();
@@ -42,15 +42,15 @@ public:
         return eggs;
     }
 
-    float additionOf(int row) const { return row % 2 == 0 ? this->core_.geometry().halfShift() : 0.f; }
+    float additionOf(int row) const { return row % 2 == 0 ? this->core().geometry().halfShift() : 0.f; }
 
     engine::Vec2 cellCentre(int column, int row) const {
-        return {this->core_.geometry().columnX(column, additionOf(row)), static_cast<float>(row) * this->core_.geometry().rowPitch};
+        return {this->core().geometry().columnX(column, additionOf(row)), static_cast<float>(row) * this->core().geometry().rowPitch};
     }
 
     // The egg in the slingshot becomes `kind` and lands in that cell (as if it had flown there).
     BallSprite* landActiveAt(BallColor kind, int column, int row) {
-        BallSprite* egg = this->activeBall_;
+        BallSprite* egg = this->getActiveBall();
         egg->setNewType(kind);
         egg->setPosition(cellCentre(column, row));
         egg->setAddition(additionOf(row));
@@ -61,9 +61,9 @@ public:
 
     // Moves every wall egg by `dy` and re-indexes them.
     void shiftWall(float dy) {
-        for (BoardEgg* egg : this->core_.list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, dy));
-        this->core_.snapAllBallsToGrid();
+        for (BoardEgg* egg : this->core().list().eggs()) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, dy));
+        this->core().snapAllBallsToGrid();
     }
 
-    float ropeTop() const { return this->rope_->getBoundingBox().getMaxY(); }
+    float ropeTop() const { return this->scenery().rope()->getBoundingBox().getMaxY(); }
 };

@@ -1,11 +1,11 @@
 #include "modes/support/TimeTrialFixture.h"
 
-#include "app/GameManager.h"
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Label.h"
 #include "modes/TimeTrialGameScene.h"
 #include "screens/EndingLayer.h"
+#include "state/GameManager.h"
 
 bool TestTimeTrialLayer::touchesPaused() const {
     return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(
@@ -13,9 +13,10 @@ bool TestTimeTrialLayer::touchesPaused() const {
 }
 
 BallSprite* TestTimeTrialLayer::launchFrom(engine::Vec2 from, engine::Vec2 direction) {
-    activeBall_->setPosition(from);
-    activeBall_->startMove(direction.normalized(), 0.f, 0.f);
-    return activeBall_;
+    BallSprite* shot = getActiveBall();
+    shot->setPosition(from);
+    shot->startMove(direction.normalized(), 0.f, 0.f);
+    return shot;
 }
 
 void TimeTrialFixture::SetUp() {
@@ -49,8 +50,8 @@ TimeTrialGameScene* TimeTrialFixture::runTrialScene(EndlessMode difficulty) {
 }
 
 int TimeTrialFixture::shootAndLand(engine::Vec2 target, int maxFrames) {
-    touch(0, target);
-    touch(2, target);
+    touch(engine::TouchPhase::Began, target);
+    touch(engine::TouchPhase::Ended, target);
     BallSprite* flying = trial_->getActiveBall();
     for (int frame = 1; frame <= maxFrames; ++frame) {
         stepFrames(1);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "modes/TimeTrialGameLayer.h"
 #include "modes/support/EndlessFixture.h"
+#include "state/GameTypes.h"
 
 class TimeTrialGameScene;
 
@@ -17,10 +17,10 @@ public:
     TestTimeTrialLayer() = default;
     static TestTimeTrialLayer* create() { return engine::createRef<TestTimeTrialLayer>(); }
     using BoardLayer::dealBonus;
-    const std::vector<engine::Sprite*>& leftWalls() const { return leftWalls_; }
-    const std::vector<engine::Sprite*>& rightWalls() const { return rightWalls_; }
-    engine::Sprite* leftPile() const { return leftPile_; }
-    engine::Sprite* rightPile() const { return rightPile_; }
+    const std::vector<engine::Sprite*>& leftWalls() const { return scenery().leftWalls(); }
+    const std::vector<engine::Sprite*>& rightWalls() const { return scenery().rightWalls(); }
+    engine::Sprite* leftPile() const { return scenery().leftPile(); }
+    engine::Sprite* rightPile() const { return scenery().rightPile(); }
     bool touchesPaused() const;
     // The egg in the slingshot starts flying from `from` along `direction` (as if just released there).
     BallSprite* launchFrom(engine::Vec2 from, engine::Vec2 direction);

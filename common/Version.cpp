@@ -1,4 +1,4 @@
-#include "app/Version.h"
+#include "common/Version.h"
 
 namespace pellomar {
 

@@ -1,10 +1,10 @@
-#include "app/UserData.h"
+#include "state/UserData.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
-#include "app/Version.h"
+#include "common/Version.h"
 #include "engine/KeyValueStore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 class UserData {
 public:

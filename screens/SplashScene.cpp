@@ -1,6 +1,6 @@
-#include "app/SplashScene.h"
+#include "screens/SplashScene.h"
 
-#include "app/SceneFlow.h"
+#include "bridge/NativeBridge.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -11,8 +11,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "services/FireBaseManager.h"
-#include "services/NativeBridge.h"
 #include "services/SoundManager.h"
+#include "state/SceneFlow.h"
 
 namespace {
 

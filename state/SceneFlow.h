@@ -1,8 +1,8 @@
 #pragma once
 // The whole graph of screens in one table: which change replaces the running scene with which scene, what it
 // writes into the game state first, and how long its fade lasts. Every change replaces the running scene; no
-// scene is ever pushed. Screens ask for a change by its name; the screens themselves are built by the
-// factories of SceneTargets.
+// scene is ever pushed. Screens ask for a change by its name; the screens themselves are built by factories
+// the application registers at start (SceneTargets), so that the flow sits below every screen it leads to.
 //
 // Overlays are not scene changes and are not in the table: the fossil gallery opens on top of the fossil title
 // (a difficulty whose stored stage is above 45, or the gallery button), the results and pause overlays and the
@@ -10,7 +10,7 @@
 
 #include <span>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 namespace engine {
 class Scene;
@@ -51,9 +51,20 @@ struct SceneFlowRow {
     float fadeSeconds;
 };
 
+// How the flow builds its targets; each returns null when its screen cannot be built.
+struct SceneFactories {
+    engine::Scene* (*selectGameMode)() = nullptr;
+    engine::Scene* (*difficultyTitle)() = nullptr;  // the difficulty screen of endless, puzzle and time trial
+    engine::Scene* (*fossilTitle)() = nullptr;
+    engine::Scene* (*gameScene)(GameMode mode) = nullptr;  // built without its title
+};
+
 class SceneFlow {
 public:
     SceneFlow() = delete;
+
+    // Replaces the factories; a missing one leads nowhere.
+    static void setFactories(const SceneFactories& factories);
 
     static std::span<const SceneFlowRow> rows();
     static const SceneFlowRow* find(SceneChange change);

@@ -1,16 +1,17 @@
-#include "app/FShake.h"
+#include "common/FShake.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/Node.h"
+#include "engine/Random.h"
 
 namespace {
 
-// rand() scaled to [0, 1): glibc's generator yields 0 .. 2^31 - 1.
+// A draw of the game's random source scaled to [0, 1): it yields 0 .. 2^31 - 1.
 constexpr float kRandScale = 1.0f / 2147483648.0f;
 
-float unitRand() { return static_cast<float>(std::rand()) * kRandScale; }
+float unitRand() { return static_cast<float>(engine::Random::shared().next()) * kRandScale; }
 
 }  // namespace
 

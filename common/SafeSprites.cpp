@@ -1,4 +1,4 @@
-#include "app/SafeSprites.h"
+#include "common/SafeSprites.h"
 
 #include "engine/SpriteFrameCache.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/Action.h"
 
-// Uniform in [lo, hi), from the C generator.
+// Uniform in [lo, hi), from the game's random source.
 float fgRangeRand(float lo, float hi);
 
 class FShake : public engine::ActionInterval {

@@ -50,7 +50,7 @@ public:
     static bool detectCollisionBetweenTwoOscillateSprites(engine::Node* a, engine::Node* b);
 
     // --- Random numbers --------------------------------------------------------------------------------------
-    // |lo + rand() % (hi - lo + 1)|: never negative. An empty range gives lo.
+    // |lo + draw % (hi - lo + 1)| of the game's random source: never negative. An empty range gives lo.
     static int getRandIntRange(int lo, int hi);
     // One of 0.00, 0.01, ..., 0.99.
     static float getRandFloatRange_0_1();

@@ -1,12 +1,12 @@
-#include "app/GameManager.h"
+#include "state/GameManager.h"
 
 #include <array>
 #include <cstdio>
 
-#include "app/Version.h"
+#include "bridge/ServiceConfig.h"
+#include "common/Version.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
-#include "services/ServiceConfig.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-#include "app/SceneFlow.h"
+#include "state/SceneFlow.h"
 
 #include <array>
 
-#include "app/GameManager.h"
-#include "app/SceneTargets.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Transition.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -45,7 +44,20 @@ constexpr std::array<SceneFlowRow, 12> kFlow = {{
     {SceneChange::GalleryBack, "FossilCollections", "none", nullptr, SceneTarget::FossilTitle, 0.3f},
 }};
 
+SceneFactories& factories() {
+    static SceneFactories registered;
+    return registered;
+}
+
+engine::Scene* build(engine::Scene* (*factory)()) { return factory != nullptr ? factory() : nullptr; }
+
+engine::Scene* buildGame(GameMode mode) {
+    return factories().gameScene != nullptr ? factories().gameScene(mode) : nullptr;
+}
+
 }  // namespace
+
+void SceneFlow::setFactories(const SceneFactories& registered) { factories() = registered; }
 
 std::span<const SceneFlowRow> SceneFlow::rows() { return kFlow; }
 
@@ -72,16 +84,16 @@ const char* SceneFlow::targetName(SceneTarget target) {
 engine::Scene* SceneFlow::createScene(SceneTarget target) {
     const GameMode mode = GameManager::getInstance()->getGameMode();
     switch (target) {
-        case SceneTarget::SelectGameMode: return SceneTargets::createSelectGameMode();
-        case SceneTarget::DifficultyTitle: return SceneTargets::createDifficultyTitle();
-        case SceneTarget::FossilTitle: return SceneTargets::createFossilTitle();
+        case SceneTarget::SelectGameMode: return build(factories().selectGameMode);
+        case SceneTarget::DifficultyTitle: return build(factories().difficultyTitle);
+        case SceneTarget::FossilTitle: return build(factories().fossilTitle);
         case SceneTarget::TitleOfCurrentMode:
-            return mode == GameMode::Fossil ? SceneTargets::createFossilTitle() : SceneTargets::createDifficultyTitle();
-        case SceneTarget::GameOfCurrentMode: return SceneTargets::createGameScene(mode);
+            return build(mode == GameMode::Fossil ? factories().fossilTitle : factories().difficultyTitle);
+        case SceneTarget::GameOfCurrentMode: return buildGame(mode);
         case SceneTarget::NextStage:
-            if (mode == GameMode::Puzzle || mode == GameMode::Fossil) return SceneTargets::createGameScene(mode);
+            if (mode == GameMode::Puzzle || mode == GameMode::Fossil) return buildGame(mode);
             return nullptr;
-        case SceneTarget::FossilGame: return SceneTargets::createGameScene(GameMode::Fossil);
+        case SceneTarget::FossilGame: return buildGame(GameMode::Fossil);
     }
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "app/RKMachine.h"
+#include "state/RKMachine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,15 @@
 #include <limits>
 #include <sstream>
 
+#include "bridge/NativeBridge.h"
 #include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "services/NativeBridge.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ constexpr float kBannerPadding = 1.3f;
 // The swinging-sprite test works with this rounded pi.
 constexpr double kRoughPi = 3.14;
 
-// An unsigned 32-bit draw from the C generator, so that a seeded run replays every random choice.
+// An unsigned 32-bit draw from the game's random source, so that a seeded run replays every random choice.
 uint32_t randomUnsigned32() {
-    const uint32_t high = static_cast<uint32_t>(std::rand()) & 0xFFFFu;
-    const uint32_t low = static_cast<uint32_t>(std::rand()) & 0xFFFFu;
+    const uint32_t high = static_cast<uint32_t>(engine::Random::shared().next()) & 0xFFFFu;
+    const uint32_t low = static_cast<uint32_t>(engine::Random::shared().next()) & 0xFFFFu;
     return (high << 16) | low;
 }
 
@@ -146,12 +147,12 @@ bool RKMachine::detectCollisionBetweenTwoOscillateSprites(engine::Node* a, engin
 int RKMachine::getRandIntRange(int lo, int hi) {
     const long long count = static_cast<long long>(hi) - lo + 1;
     if (count < 1) return lo;
-    const long long value = lo + static_cast<long long>(std::rand()) % count;
+    const long long value = lo + static_cast<long long>(engine::Random::shared().next()) % count;
     const long long magnitude = value < 0 ? -value : value;
     return static_cast<int>(std::min<long long>(magnitude, std::numeric_limits<int>::max()));
 }
 
-float RKMachine::getRandFloatRange_0_1() { return static_cast<float>((std::rand() % 100) * 0.01); }
+float RKMachine::getRandFloatRange_0_1() { return static_cast<float>((engine::Random::shared().next() % 100) * 0.01); }
 
 int RKMachine::getRandomInt(float high, float low) {
     const long long span = static_cast<long long>(std::trunc(high - low));

@@ -1,4 +1,4 @@
-#include "app/MenuCreator.h"
+#include "common/MenuCreator.h"
 
 #include "engine/Sprite.h"
 

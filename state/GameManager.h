@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GameTypes.h"
+#include "state/GameTypes.h"
 
 class GameManager {
 public:
