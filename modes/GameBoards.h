@@ -8,7 +8,7 @@ class Scene;
 }
 
 namespace GameBoards {
-// The endless and time-trial boards are built; the puzzle and fossil scenes stand without their boards for now.
+// Every mode of the four has its board.
 bool isBuilt(GameMode mode);
 // createSceneWithoutTitle of the mode's scene; null when it cannot be built.
 engine::Scene* createGameScene(GameMode mode);
