@@ -132,5 +132,19 @@ TEST_F(HostileRunTest, DamagedPicturesAreNamedOnceAndTheGameGoesOn) {
     }
 }
 
+// The stomp puzzle's stage map names a tileset that is not XML any more: the stage does not load, one line
+// names the tileset, and the game goes on.
+TEST_F(HostileRunTest, GarbledStageTilesetIsNamedAndTheGameGoesOn) {
+    ScratchDir place;
+    place.write("garbled.tsx", "<tileset name=\"stage_tiles\" tilewidth=\"72\"><tile id=");
+    const std::string assets = mirroredAssets(place, "data/stage_tiles.tsx", place.file("garbled.tsx"));
+    const ProgramResult run = runPellomar({"--headless", "--assets", assets, "--data", place.file("data"), "--start",
+                                           "game", "--mode", "1", "--frames", "60", "--log-calls", "-"},
+                                          place.path(), "", kTimeLimit);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(linesSaying(run.out, "stage_tiles.tsx").size(), 1u) << run.out;
+}
+
 }  // namespace
 }  // namespace hosttest

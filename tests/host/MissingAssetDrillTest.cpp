@@ -36,8 +36,8 @@ const std::set<std::string>& reachedSounds() {
     return sounds;
 }
 
-// Files the desktop game does not read: the shaders of the platform's grey effect, and the stage maps with
-// their tilesets and pictures, which no board of this build loads yet.
+// Files this flow does not read: the shaders of the platform's grey effect, and the stage maps with their
+// tilesets and pictures, read by the puzzle and fossil boards (a garbled tileset is a program test of its own).
 bool notReadByThisBuild(const std::string& asset) {
     return asset == "data/gray.fsh" || asset == "data/gray.vsh" || asset.find("stage_tiles") != std::string::npos ||
            asset.ends_with(".tmx");
