@@ -16,7 +16,7 @@
 #include "host/WriteFailures.h"
 
 namespace {
-constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitDrawnWrong = 3;
 }
 
 int main(int argc, char** argv) {
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
     const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
+    if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitDrawnWrong;
 
     engine::Director::reset();
     // A script's outputs that did not reach their files make the run a failure, not a success.
