@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
     if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitDrawnWrong;
 
+    // Screenshots are written on a thread of their own: a failed one fails the script as any other write.
+    if (scripted && runtime.failedScreenshots() > 0) host::reportFailedWrite("the screenshots", "see the log");
     engine::Director::reset();
     // A script's outputs that did not reach their files make the run a failure, not a success.
     if (scripted && status == kExitOk && host::anyWriteFailed()) status = kExitUsage;
