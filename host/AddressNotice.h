@@ -21,6 +21,7 @@ public:
 
 private:
     AddressNotice() = default;
+    using engine::Node::init;  // the plain init stays reachable beside this one
     bool init(const std::string& url);
 };
 

@@ -1,18 +1,22 @@
 #include "host/CallLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/AudioEngine.h"
 #include "engine/HostRegistry.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "host/Json.h"
+#include "host/WriteFailures.h"
 
 namespace host {
 
 bool CallLog::open(const std::string& path, FrameSource frame) {
     close();
     frame_ = std::move(frame);
+    path_ = path == "-" ? "standard output" : path;
     if (path == "-") {
         file_ = stdout;
         ownsFile_ = false;
@@ -46,8 +50,9 @@ void CallLog::close() {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) {
-        std::fflush(file_);
-        if (ownsFile_) std::fclose(file_);
+        const bool flushed = std::fflush(file_) == 0;
+        if (!flushed || (ownsFile_ && std::fclose(file_) != 0)) reportFailedWrite("the call log " + path_, std::strerror(errno));
+        if (!flushed && ownsFile_) std::fclose(file_);
         file_ = nullptr;
     }
 }
@@ -55,44 +60,32 @@ void CallLog::close() {
 CallLog::~CallLog() { close(); }
 
 void CallLog::hostCall(uint64_t frame, const std::string& method, const std::vector<engine::HostArg>& args) {
-    JsonWriter json;
-    json.beginObject().key("frame").value(frame).key("host").value(method).key("args").beginArray();
+    engine::Json values = engine::Json::array();
     for (const engine::HostArg& arg : args) {
         std::visit(
-            [&json](const auto& v) {
+            [&values](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    json.value(std::string_view(v));
-                } else if constexpr (std::is_same_v<T, bool>) {
-                    json.value(v);
-                } else if constexpr (std::is_same_v<T, float>) {
-                    json.value(v);
+                if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, float>) {
+                    values.push_back(v);
                 } else {
-                    json.value(static_cast<int64_t>(v));
+                    values.push_back(static_cast<int64_t>(v));
                 }
             },
             arg);
     }
-    json.endArray().endObject();
-    writeLine(json.str());
+    writeLine(engine::jsonText({{"frame", frame}, {"host", method}, {"args", std::move(values)}}));
 }
 
 void CallLog::audioCall(uint64_t frame, const std::string& operation, const std::string& name) {
-    JsonWriter json;
-    json.beginObject().key("frame").value(frame).key("audio").value(operation).key("name").value(name).endObject();
-    writeLine(json.str());
+    writeLine(engine::jsonText({{"frame", frame}, {"audio", operation}, {"name", name}}));
 }
 
 void CallLog::urlOpened(uint64_t frame, const std::string& url) {
-    JsonWriter json;
-    json.beginObject().key("frame").value(frame).key("url").value(url).endObject();
-    writeLine(json.str());
+    writeLine(engine::jsonText({{"frame", frame}, {"url", url}}));
 }
 
 void CallLog::logLine(uint64_t frame, const std::string& tag, const std::string& text) {
-    JsonWriter json;
-    json.beginObject().key("frame").value(frame).key("log").value(tag).key("text").value(text).endObject();
-    writeLine(json.str());
+    writeLine(engine::jsonText({{"frame", frame}, {"log", tag}, {"text", text}}));
 }
 
 void CallLog::writeLine(const std::string& line) {
@@ -100,7 +93,11 @@ void CallLog::writeLine(const std::string& line) {
     if (!file_) return;
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
-    std::fflush(file_);  // a crash keeps every line written so far
+    // A crash keeps every line written so far; a full disk shows here.
+    if (std::fflush(file_) != 0 || std::ferror(file_)) {
+        reportFailedWrite("the call log " + path_, std::strerror(errno));
+        std::clearerr(file_);
+    }
 }
 
 }  // namespace host

@@ -43,6 +43,7 @@ private:
 
     std::mutex mutex_;
     FILE* file_ = nullptr;
+    std::string path_;
     bool ownsFile_ = false;
     FrameSource frame_;
     int logSink_ = -1;

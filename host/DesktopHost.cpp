@@ -15,6 +15,7 @@
 #include "engine/HostRegistry.h"
 #include "engine/Log.h"
 #include "host/Leaderboards.h"
+#include "host/WriteFailures.h"
 #include "state/GameManager.h"
 
 namespace {
@@ -141,6 +142,7 @@ engine::HostRegistry::Method methodFor(const HostMethod& method, const DesktopHo
                 if (!host::appendLeaderboardEntry(file, score, engine::Clock::now())) {
                     engine::log(kLogTag, "could not keep the score %d of leaderboard %s in %s", score,
                                 board.c_str(), file.c_str());
+                    host::reportFailedWrite("the leaderboard file " + file, "the score did not reach the file");
                 } else {
                     engine::log(kLogTag, "leaderboard %s: %d kept in %s", board.c_str(), score, file.c_str());
                 }

@@ -34,6 +34,7 @@ public:
 
 private:
     HighScoreTable() = default;
+    using engine::Node::init;  // the plain init stays reachable beside this one
     bool init(const std::string& title, const std::vector<LeaderboardEntry>& entries, bool keepsTimes);
     bool closing_ = false;
 };

@@ -208,6 +208,8 @@ void Runtime::requestQuit() { quit_ = true; }
 
 bool Runtime::saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }
 
+size_t Runtime::failedScreenshots() const { return window_ ? window_->failedScreenshots() : 0; }
+
 uint64_t Runtime::finishDamageCheck() const {
     if (!damageCheck_) return 0;
     damageCheck_->report();

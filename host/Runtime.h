@@ -52,6 +52,8 @@ public:
     int64_t clockStart() const { return clockStart_; }
 
     bool saveScreenshot(const std::string& path) const;
+    // Waits for the screenshots to be written; how many could not be.
+    size_t failedScreenshots() const;
     // With --check-damage: frames whose drawing differed from a whole redraw (logs the counts).
     uint64_t finishDamageCheck() const;
     const Options& options() const { return options_; }

@@ -1,10 +1,12 @@
 #include "host/ScriptRunner.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,6 +37,8 @@ namespace {
 constexpr const char* kRecordedOptions[] = {"--screen", "--start", "--mode", "--difficulty", "--level",
                                             "--seed", "--clock-start", "--banner-height", "--fake-ads"};
 constexpr int kScriptTouchId = 0;
+// Scores become ints (and time-trial seconds floats) in the game: a billion fits both exactly.
+constexpr float kMaxScriptScore = 1e9f;
 
 // What a command takes after its name.
 enum class Arguments { None, Count, Point, Path, Text, Ending, Key, Options, Checkpoint, Stored };
@@ -173,8 +177,9 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
         case Arguments::Ending: {
             float score = 0;
             if (parts.size() != 2 || (parts[0] != "cleared" && parts[0] != "lost") || !parseCoordinate(parts[1], score) ||
-                score < 0) {
-                return std::string(rule.name) + " needs cleared|lost and a score, got '" + rest + "'";
+                score < 0 || score > kMaxScriptScore) {
+                return std::string(rule.name) + " needs cleared|lost and a score from 0 to 1000000000, got '" + rest +
+                       "'";
             }
             command.args = parts;
             return "";
@@ -211,15 +216,21 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
     return "";
 }
 
-bool writeOutput(const std::string& path, const std::string& text) {
-    if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return true;
+// True only once the whole text has reached the file: a full disk shows when the buffer is flushed.
+bool writeOutput(const std::string& path, const std::string& text, std::string& why) {
+    FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+    if (!out) {
+        why = std::strerror(errno);
+        return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fflush(out) == 0 && written;
+    if (!written) why = std::strerror(errno);
+    if (out != stdout && std::fclose(out) != 0 && written) {
+        why = std::strerror(errno);
+        written = false;
+    }
+    return written;
 }
 
 bool isShown(const engine::Node* node) {
@@ -274,12 +285,19 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) {
+            error = "the script " + path + " is a folder";
+            return false;
+        }
         std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::ostringstream read;
+        if (in) read << in.rdbuf();  // a read error sets failbit here instead of throwing
+        if (!in || in.bad()) {
             error = "cannot read the script " + path;
             return false;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = read.str();
     }
     return parseScript(text, path == "-" ? "<stdin>" : path, script, error);
 }
@@ -338,11 +356,14 @@ bool ScriptRunner::compareCheckpoint(const ScriptCommand& command, std::string& 
     const std::string base = (source_ == "<stdin>" ? std::string("replay") : source_) + ".frame-" +
                              std::to_string(checkpoint.frame);
     const bool haveRecorded = recorded != nullptr && recorded->hash() == checkpoint.hash;
-    writeOutput(base + ".recorded.txt", haveRecorded ? recorded->text() : checkpoint.line() + "\n");
-    writeOutput(base + ".replayed.txt", replayed.text());
+    std::string why;
+    const bool kept = writeOutput(base + ".recorded.txt", haveRecorded ? recorded->text() : checkpoint.line() + "\n",
+                                  why) &&
+                      writeOutput(base + ".replayed.txt", replayed.text(), why);
     error = "the replay differs from the recording at frame " + std::to_string(checkpoint.frame) + ": " +
-            difference->field + " (recorded " + difference->recorded + ", replayed " + difference->replayed +
-            "); the two states are in " + base + ".recorded.txt and " + base + ".replayed.txt";
+            difference->field + " (recorded " + difference->recorded + ", replayed " + difference->replayed + "); " +
+            (kept ? "the two states are in " + base + ".recorded.txt and " + base + ".replayed.txt"
+                  : "the two states could not be written beside the recording (" + why + ")");
     diverged_ = true;
     return false;
 }
@@ -404,13 +425,15 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
         }
     } else if (name == "dump") {
         const std::string json = dumpScene(director->getRunningScene(), runtime_.framesRun(), director->getVisibleSize());
-        if (!writeOutput(outputPath(args[0]), json)) {
-            error = "cannot write the dump " + args[0];
+        std::string why;
+        if (!writeOutput(outputPath(args[0]), json, why)) {
+            error = "cannot write the dump " + args[0] + ": " + why;
             return false;
         }
     } else if (name == "store") {
-        if (!writeOutput(outputPath(args[0]), engine::KeyValueStore::getInstance()->toJson() + "\n")) {
-            error = "cannot write the store " + args[0];
+        std::string why;
+        if (!writeOutput(outputPath(args[0]), engine::KeyValueStore::getInstance()->toJson() + "\n", why)) {
+            error = "cannot write the store " + args[0] + ": " + why;
             return false;
         }
     } else if (name == "event") {

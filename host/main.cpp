@@ -15,6 +15,7 @@
 #include "host/Options.h"
 #include "host/Runtime.h"
 #include "host/ScriptRunner.h"
+#include "host/WriteFailures.h"
 
 namespace {
 // A check of the run found a difference: a replay's checkpoint, or a frame --check-damage found drawn wrong.
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
     if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitCheckFailed;
 
     runtime.finishRecording();
+    // Screenshots are written on a thread of their own: a failed one fails the script as any other write.
+    if (scripted && runtime.failedScreenshots() > 0) host::reportFailedWrite("the screenshots", "see the log");
     engine::Director::reset();
+    // A script's outputs that did not reach their files make the run a failure, not a success.
+    if (scripted && status == kExitOk && host::anyWriteFailed()) status = kExitUsage;
     return status;
 }

@@ -13,6 +13,7 @@ public:
     // With the fossil board of the stored stage of the current difficulty.
     static FossilGameScene* createSceneWithoutTitle();
     static FossilGameScene* createWithBoard(BoardLayer* board);
+    using BoardScene::init;  // the plain init stays reachable beside this one
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "FossilGameScene"; }
 

@@ -13,6 +13,7 @@ public:
     FossilSprite() = default;  // for createRef; use create()
     // Null when the picture is not in the sprite-frame cache.
     static FossilSprite* create(const std::string& name);
+    using engine::Sprite::init;  // the sprite's own forms stay reachable beside this one
     bool init(const std::string& name);
     const char* getClassName() const override { return "FossilSprite"; }
 

@@ -12,6 +12,7 @@ public:
     // The scene of the current stage (level and difficulty of the game state).
     static PuzzleGameScene* createSceneWithoutTitle();
     static PuzzleGameScene* createWithBoard(BoardLayer* board);
+    using BoardScene::init;  // the plain init stays reachable beside this one
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "PuzzleGameScene"; }
 

@@ -12,6 +12,7 @@ public:
     // With its board; without one (one log line) when the board cannot be built.
     static TimeTrialGameScene* createSceneWithoutTitle();
     static TimeTrialGameScene* createWithBoard(BoardLayer* board);
+    using BoardScene::init;  // the plain init stays reachable beside this one
     bool init(BoardLayer* board);
     const char* getClassName() const override { return "TimeTrialGameScene"; }
 

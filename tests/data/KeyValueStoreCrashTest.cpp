@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -93,14 +94,18 @@ TEST(KeyValueStoreCrash, KilledWritersNeverLoseAReturnedWrite) {
             runWriter(path, round, fds[1]);
         }
         close(fds[1]);
-        // Every fourth kill comes very early, while the child may still be opening or creating the file.
-        const int maxDelayUs = round % 4 == 0 ? 1500 : 30000;
+        // Every fourth kill comes very early, while the child may still be opening or creating the file; the
+        // others come once it has written, however long opening took on this machine.
+        const bool early = round % 4 == 0;
+        int firstStep = -1;
+        if (!early && read(fds[0], &firstStep, sizeof firstStep) != static_cast<ssize_t>(sizeof firstStep)) firstStep = -1;
+        const int maxDelayUs = early ? 1500 : 30000;
         std::this_thread::sleep_for(std::chrono::microseconds(random() % maxDelayUs));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself in round " << round;
-        const int last = lastReportedStep(fds[0]);
+        const int last = std::max(firstStep, lastReportedStep(fds[0]));
         close(fds[0]);
         completedSteps[round] = last;
         totalWrites += 2 * (last + 1);

@@ -116,11 +116,12 @@ TEST(KeyValueStore, JsonDumpHoldsEveryValueWithItsType) {
     store->setFloatForKey("c float", 0.35f);
     store->setStringForKey("d \"text\"", "line\nnext\x01");
     store->setFloatForKey("e nan", std::nanf(""));
+    store->setStringForKey("f \xff", "not UTF-8 \xc3");
     EXPECT_EQ(store->toJson(),
-              "{\"a bool\": true, \"b int\": -3, \"c float\": 0.35, \"d \\\"text\\\"\": \"line\\nnext\\u0001\", "
-              "\"e nan\": null}");
+              "{\"a bool\":true,\"b int\":-3,\"c float\":0.35,\"d \\\"text\\\"\":\"line\\nnext\\u0001\","
+              "\"e nan\":null,\"f \xef\xbf\xbd\":\"not UTF-8 \xef\xbf\xbd\"}");
     engine::ValueMap all = store->toValueMap();
-    EXPECT_EQ(all.size(), 5u);
+    EXPECT_EQ(all.size(), 6u);
     EXPECT_EQ(all["b int"], engine::Value(-3));
     EXPECT_EQ(all["c float"].asFloat(), 0.35f);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,6 +203,25 @@ TEST_F(DirectorFlow, PicturesComeThroughTheDecoderAndAsyncCompletionsArriveInALa
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(std::count(delivered.begin(), delivered.end(), finger->getTexture()), 1);
     EXPECT_EQ(std::count(delivered.begin(), delivered.end(), nullptr), 1);
+}
+
+// A run that ends while a picture is still decoding: the reset waits for the loader, and what it would have
+// delivered is dropped with the rest of the old run's work.
+TEST_F(DirectorFlow, ResetWaitsForPicturesStillDecoding) {
+    std::atomic<bool> decoded{false};
+    setPathResolver([](const std::string& name) { return "assets/" + name; });
+    setImageDecoder([&](const std::string&, int& w, int& h) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        w = h = 1;
+        decoded = true;
+        return std::shared_ptr<TexturePixels>();
+    });
+    bool delivered = false;
+    TextureCache::getInstance()->addImageAsync("slow.png", [&](Texture2D*) { delivered = true; });
+    Director::reset();
+    EXPECT_TRUE(decoded);
+    stepFrames(2);
+    EXPECT_FALSE(delivered);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ using namespace engine;
 
 namespace {
 
-constexpr TouchPhase Began = TouchPhase::Began, Moved = TouchPhase::Moved, Ended = TouchPhase::Ended,
-                     Cancelled = TouchPhase::Cancelled;
+constexpr TouchPhase Began = TouchPhase::Began, Moved = TouchPhase::Moved, Ended = TouchPhase::Ended;
 
 class Events : public test::HeadlessTestBase {
 protected:

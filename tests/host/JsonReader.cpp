@@ -2,195 +2,74 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace hosttest {
 
 namespace {
 
-class Parser {
-public:
-    explicit Parser(const std::string& text) : s_(text) {}
+// Object members keep their order in the file.
+using Parsed = nlohmann::ordered_json;
 
-    bool document(Json& out, std::string& error) {
-        skipBlanks();
-        if (!value(out)) {
-            error = error_ + " at offset " + std::to_string(pos_);
-            return false;
-        }
-        skipBlanks();
-        if (pos_ != s_.size()) {
-            error = "trailing text at offset " + std::to_string(pos_);
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool fail(const char* what) {
-        error_ = what;
-        return false;
-    }
-    void skipBlanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) ++pos_;
-    }
-    bool literal(const char* word) {
-        const std::string w(word);
-        if (s_.compare(pos_, w.size(), w) != 0) return fail("bad literal");
-        pos_ += w.size();
-        return true;
-    }
-    bool value(Json& out) {
-        if (pos_ >= s_.size()) return fail("unexpected end");
-        const char c = s_[pos_];
-        if (c == '{') return object(out);
-        if (c == '[') return array(out);
-        if (c == '"') {
+Json treeOf(const Parsed& parsed) {
+    Json out;
+    switch (parsed.type()) {
+        case Parsed::value_t::null: break;
+        case Parsed::value_t::boolean:
+            out.kind = Json::Kind::Bool;
+            out.boolean = parsed.get<bool>();
+            break;
+        case Parsed::value_t::number_integer:
+        case Parsed::value_t::number_unsigned:
+        case Parsed::value_t::number_float:
+            out.kind = Json::Kind::Number;
+            out.number = parsed.get<double>();
+            break;
+        case Parsed::value_t::string:
             out.kind = Json::Kind::String;
-            return string(out.text);
-        }
-        if (c == 't') { out.kind = Json::Kind::Bool; out.boolean = true; return literal("true"); }
-        if (c == 'f') { out.kind = Json::Kind::Bool; out.boolean = false; return literal("false"); }
-        if (c == 'n') { out.kind = Json::Kind::Null; return literal("null"); }
-        return numberValue(out);
-    }
-    bool numberValue(Json& out) {
-        const size_t start = pos_;
-        if (s_[pos_] == '-') ++pos_;
-        if (pos_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[pos_]))) return fail("bad number");
-        if (s_[pos_] == '0') {
-            ++pos_;
-        } else {
-            while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-        }
-        if (pos_ < s_.size() && s_[pos_] == '.') {
-            ++pos_;
-            if (pos_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[pos_]))) return fail("bad fraction");
-            while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-        }
-        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
-            ++pos_;
-            if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
-            if (pos_ >= s_.size() || !std::isdigit(static_cast<unsigned char>(s_[pos_]))) return fail("bad exponent");
-            while (pos_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-        }
-        out.kind = Json::Kind::Number;
-        out.number = std::strtod(s_.substr(start, pos_ - start).c_str(), nullptr);
-        return true;
-    }
-    bool string(std::string& out) {
-        ++pos_;  // opening quote
-        while (pos_ < s_.size()) {
-            const char c = s_[pos_++];
-            if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return fail("control character in string");
-            if (c != '\\') {
-                out += c;
-                continue;
+            out.text = parsed.get<std::string>();
+            break;
+        case Parsed::value_t::array:
+            out.kind = Json::Kind::Array;
+            for (const Parsed& item : parsed) out.items.push_back(treeOf(item));
+            break;
+        case Parsed::value_t::object:
+            out.kind = Json::Kind::Object;
+            for (const auto& [key, value] : parsed.items()) {
+                out.names.push_back(key);
+                out.values.push_back(treeOf(value));
             }
-            if (pos_ >= s_.size()) break;
-            const char e = s_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    if (pos_ + 4 > s_.size()) return fail("short \\u escape");
-                    const long code = std::strtol(s_.substr(pos_, 4).c_str(), nullptr, 16);
-                    pos_ += 4;
-                    if (code < 0x80) {
-                        out += static_cast<char>(code);
-                    } else {
-                        out += '?';  // the program only escapes control characters
-                    }
-                    break;
-                }
-                default: return fail("bad escape");
-            }
-        }
-        return fail("unterminated string");
+            break;
+        default: break;  // binary values never come out of a text parse
     }
-    bool array(Json& out) {
-        out.kind = Json::Kind::Array;
-        ++pos_;
-        skipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == ']') { ++pos_; return true; }
-        while (true) {
-            skipBlanks();
-            Json item;
-            if (!value(item)) return false;
-            out.items.push_back(std::move(item));
-            skipBlanks();
-            if (pos_ >= s_.size()) return fail("unterminated array");
-            if (s_[pos_] == ',') { ++pos_; continue; }
-            if (s_[pos_] == ']') { ++pos_; return true; }
-            return fail("expected , or ]");
-        }
-    }
-    bool object(Json& out) {
-        out.kind = Json::Kind::Object;
-        ++pos_;
-        skipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == '}') { ++pos_; return true; }
-        while (true) {
-            skipBlanks();
-            if (pos_ >= s_.size() || s_[pos_] != '"') return fail("expected a key");
-            std::string key;
-            if (!string(key)) return false;
-            skipBlanks();
-            if (pos_ >= s_.size() || s_[pos_] != ':') return fail("expected :");
-            ++pos_;
-            skipBlanks();
-            Json item;
-            if (!value(item)) return false;
-            out.members.emplace_back(std::move(key), std::move(item));
-            skipBlanks();
-            if (pos_ >= s_.size()) return fail("unterminated object");
-            if (s_[pos_] == ',') { ++pos_; continue; }
-            if (s_[pos_] == '}') { ++pos_; return true; }
-            return fail("expected , or }");
-        }
-    }
-
-    const std::string& s_;
-    size_t pos_ = 0;
-    std::string error_;
-};
+    return out;
+}
 
 }  // namespace
 
-bool Json::has(const std::string& key) const {
-    for (const auto& [name, item] : members) {
-        if (name == key) return true;
-    }
-    return false;
-}
+bool Json::has(const std::string& key) const { return std::find(names.begin(), names.end(), key) != names.end(); }
 
 const Json& Json::operator[](const std::string& key) const {
     static const Json kNull;
-    for (const auto& [name, item] : members) {
-        if (name == key) return item;
-    }
-    return kNull;
+    auto it = std::find(names.begin(), names.end(), key);
+    return it == names.end() ? kNull : values[size_t(it - names.begin())];
 }
 
-std::vector<std::string> Json::keys() const {
-    std::vector<std::string> names;
-    for (const auto& member : members) names.push_back(member.first);
-    return names;
-}
+std::vector<std::string> Json::keys() const { return names; }
 
 bool parseJson(const std::string& text, Json& out, std::string& error) {
     out = Json{};
-    return Parser(text).document(out, error);
+    try {
+        out = treeOf(Parsed::parse(text));
+        return true;
+    } catch (const Parsed::exception& e) {
+        error = e.what();
+        return false;
+    }
 }
 
 std::vector<Json> parseJsonLines(const std::string& text) {

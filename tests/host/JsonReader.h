@@ -1,5 +1,6 @@
 #pragma once
-// A strict little JSON reader for checking what the desktop program writes (dumps, call logs, the store).
+// What the desktop program writes (dumps, call logs, the store), parsed strictly by nlohmann and held as a tree
+// whose absent members read as null, for the program tests to check.
 
 #include <map>
 #include <memory>
@@ -16,7 +17,8 @@ struct Json {
     double number = 0.0;
     std::string text;
     std::vector<Json> items;                            // arrays
-    std::vector<std::pair<std::string, Json>> members;  // objects, in file order
+    std::vector<std::string> names;  // objects: member names in file order,
+    std::vector<Json> values;        // and their values
 
     bool has(const std::string& key) const;
     // The member, or a null value when absent.

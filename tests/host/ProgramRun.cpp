@@ -1,9 +1,11 @@
 #include "host/ProgramRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +48,7 @@ static std::vector<std::string> emulatorWords() {
 }
 
 ProgramResult runPellomar(const std::vector<std::string>& args, const std::string& workDir,
-                          const std::string& stdinText) {
+                          const std::string& stdinText, unsigned timeLimitSeconds) {
     const std::string program = std::string(PELLOMAR_BINARY_DIR) + "/bin/pellomar";
     const std::string inPath = workDir + "/.stdin", outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
     std::ofstream(inPath, std::ios::binary) << stdinText;
@@ -61,6 +63,7 @@ ProgramResult runPellomar(const std::vector<std::string>& args, const std::strin
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (timeLimitSeconds > 0) alarm(timeLimitSeconds);  // the alarm outlives exec and ends a program that hangs
         std::vector<std::string> words = emulatorWords();
         words.push_back(program);
         words.insert(words.end(), args.begin(), args.end());
@@ -72,7 +75,10 @@ ProgramResult runPellomar(const std::vector<std::string>& args, const std::strin
     }
     ProgramResult result;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        result.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+    }
     auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream buffer;
@@ -99,6 +105,36 @@ std::string demoAssetRoot(const ScratchDir& scratch) {
     std::ofstream(root / "fonts" / "aliases.txt", std::ios::trunc)
         << "fonts/PoetsenOne-Regular.ttf\t/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n";
     return root.string();
+}
+
+std::string mirroredAssets(const ScratchDir& scratch, const std::string& missing, const std::string& replacement) {
+    const fs::path source = fs::path(PELLOMAR_SOURCE_DIR) / "assets";
+    const fs::path root = fs::path(scratch.path()) / "assets";
+    fs::create_directories(root);
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path relative = fs::relative(it->path(), source);
+        if (relative == fs::path(missing)) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            if (!replacement.empty()) fs::copy_file(replacement, root / relative);
+            continue;
+        }
+        if (it->is_directory()) {
+            fs::create_directories(root / relative);
+        } else {
+            fs::create_symlink(it->path(), root / relative);
+        }
+    }
+    return root.string();
+}
+
+std::vector<std::string> assetFiles() {
+    const fs::path source = fs::path(PELLOMAR_SOURCE_DIR) / "assets";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), source).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 }  // namespace hosttest

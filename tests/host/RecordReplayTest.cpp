@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/JsonReader.h"
 #include "host/ProgramRun.h"
 
 namespace hosttest {
@@ -287,7 +288,10 @@ TEST_F(RecordReplay, TheReplayStartsFromTheStoreTheRecordedRunStartedWith) {
     ASSERT_EQ(run({"--data", scratch.file("played"), "--start", "game", "--seed", "7", "--script", "game.txt"}).status, 0);
     scratch.write("store.txt", "store -\n");
     const ProgramResult before = run({"--data", scratch.file("played"), "--script", "store.txt"});
-    ASSERT_NE(before.out.find("\"game_end_timed\": 1"), std::string::npos) << before.out;
+    hosttest::Json stored;
+    std::string why;
+    ASSERT_TRUE(hosttest::parseJson(before.out, stored, why)) << why << ": " << before.out;
+    ASSERT_EQ(stored["game_end_timed"].number, 1) << before.out;
 
     ASSERT_EQ(run({"--data", scratch.file("played"), "--start", "game", "--frames", "400", "--record", "next.txt"}).status, 0);
     EXPECT_NE(scratch.read("next.txt").find("\nstored int game_end_timed 1\n"), std::string::npos);

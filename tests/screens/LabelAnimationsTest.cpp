@@ -99,17 +99,17 @@ TEST_F(AnimatedLabelTest, SwellsGrowToOneAndAHalfAndBack) {
 
 TEST_F(AnimatedLabelTest, RainbowRunsThroughItsColoursAndEndsInTheLabelsColour) {
     LabelBMFontAnimated* label = addLabel("ABCD");
-    label->setColor(Color3B(200, 100, 50));
+    label->setColor((Color3B{200, 100, 50}));
     label->animateRainbow(0.3f);
     stepFrames(12);
-    EXPECT_EQ(label->getLetter(0)->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(label->getLetter(0)->getColor(), (Color3B{255, 0, 0}));
     stepFrames(12);
-    EXPECT_EQ(label->getLetter(0)->getColor(), Color3B(255, 153, 51));
-    EXPECT_EQ(label->getLetter(2)->getColor(), Color3B(255, 0, 0));
+    EXPECT_EQ(label->getLetter(0)->getColor(), (Color3B{255, 153, 51}));
+    EXPECT_EQ(label->getLetter(2)->getColor(), (Color3B{255, 0, 0}));
     stepFrames(18 + 8 * 12);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(label->getLetter(i)->getColor(), Color3B::WHITE) << i;
-        EXPECT_EQ(label->getLetter(i)->getDisplayedColor(), Color3B(200, 100, 50)) << i;
+        EXPECT_EQ(label->getLetter(i)->getDisplayedColor(), (Color3B{200, 100, 50})) << i;
         EXPECT_EQ(label->getLetter(i)->getOpacity(), 255) << i;
     }
 }

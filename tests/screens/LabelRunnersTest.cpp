@@ -95,11 +95,11 @@ TEST_F(AnimatedLabelTest, OpacityIsClampedToWholeValues) {
 
 TEST_F(AnimatedLabelTest, SequentialRunnerOnOneLetterOnlyShowsIt) {
     // Cascading labels show their colour through white letters; a label that does not cascade gives its own.
-    const std::pair<bool, Color3B> cases[] = {{true, Color3B::WHITE}, {false, Color3B(10, 20, 30)}};
+    const std::pair<bool, Color3B> cases[] = {{true, Color3B::WHITE}, {false, (Color3B{10, 20, 30})}};
     for (const auto& [cascade, rest] : cases) {
         LabelBMFontAnimated* label = addLabel("A");
         label->setCascadeColorEnabled(cascade);
-        label->setColor(Color3B(10, 20, 30));
+        label->setColor((Color3B{10, 20, 30}));
         Sprite* letter = label->getLetter(0);
         letter->setScale(0.f);
         letter->setOpacity(0);
@@ -112,7 +112,7 @@ TEST_F(AnimatedLabelTest, SequentialRunnerOnOneLetterOnlyShowsIt) {
         EXPECT_EQ(letter->getScale(), 1.f);
         EXPECT_EQ(letter->getOpacity(), 255);
         EXPECT_EQ(letter->getColor(), rest);
-        EXPECT_EQ(letter->getDisplayedColor(), Color3B(10, 20, 30));
+        EXPECT_EQ(letter->getDisplayedColor(), (Color3B{10, 20, 30}));
         stepFrames(90);
         EXPECT_EQ(letter->getPosition(), home);
         EXPECT_EQ(calls, 0);

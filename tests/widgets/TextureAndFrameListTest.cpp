@@ -220,10 +220,13 @@ TEST_F(TextureAndFrameListTest, BadListsAndPicturesAddNothing) {
         EXPECT_EQ(frames().size(), 0u) << c.name;
         EXPECT_EQ(log.lines.size(), 1u) << c.name;
     }
-    // A missing list is silent.
+    // A missing list is said once, however often it is asked for.
+    log.lines.clear();
+    frames().addSpriteFramesWithFile("none.plist");
     frames().addSpriteFramesWithFile("none.plist");
     EXPECT_EQ(frames().size(), 0u);
-    EXPECT_EQ(log.lines.size(), 1u);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("missing frame list: none.plist"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(TextureAndFrameListTest, AListWithoutItsPictureKeepsNamesAndSizes) {

@@ -73,6 +73,8 @@ public:
     // the backend then tries the name as it is, so the missing file is reported under its own name.
     static void setPathResolver(PathResolver resolver);
     static std::string resolvePath(const std::string& name);
+    // False only when a resolver is installed and finds no file for `name`.
+    static bool isFound(const std::string& name);
     // The frame number stamped on every call (0 by default).
     static void setFrameCounter(FrameCounter counter);
     static uint64_t currentFrame();

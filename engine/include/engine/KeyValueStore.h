@@ -9,6 +9,9 @@
 // A file that cannot be read as a store (corrupt, not a database, someone else's tables) is renamed to
 // "<file>.corrupt-YYYYMMDD-HHMMSS", one log line says so, and the store starts empty: nothing is overwritten.
 //
+// A store in a folder or file this process may not write (a read-only data folder) is read into memory: the
+// stored values show, sets last for the run, one log line says settings will not be saved.
+//
 // Each value keeps the type it was written with; reading it as another type converts it the way Value does.
 // Floats are kept as their 32-bit pattern, so every float (NaN and -0 included) reads back bit for bit.
 
@@ -65,6 +68,8 @@ private:
     explicit KeyValueStore(std::string path);
     bool openFile();
     void openInMemory();
+    bool isReadOnlyPlace() const;
+    void openReadOnlyCopy();
     bool prepareSchema();
     void moveAside();
     bool readRow(const std::string& key, char& type, Value& value);

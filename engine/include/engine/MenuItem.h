@@ -115,6 +115,7 @@ public:
     static MenuItemToggle* createWithCallback(Callback callback, Items... items) {
         return createWithCallback(std::move(callback), std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
+    using MenuItem::initWithCallback;  // the plain form stays reachable beside this one
     virtual bool initWithCallback(Callback callback, const std::vector<MenuItem*>& items);
     const char* getClassName() const override { return "MenuItemToggle"; }
 

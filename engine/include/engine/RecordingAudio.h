@@ -36,7 +36,7 @@ public:
     float getBackgroundMusicVolume() const override { return musicVolume_; }
     void setBackgroundMusicVolume(float volume) override { musicVolume_ = volume; }
 
-    void preloadEffect(const std::string& name) override { preloadedEffects_.insert(name); }
+    void preloadEffect(const std::string& name) override;
     void unloadEffect(const std::string& name) override { preloadedEffects_.erase(name); }
     unsigned int playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned int id) override { activeEffects_.erase(id); }
@@ -64,6 +64,10 @@ public:
     std::vector<RecordedEffect> activeEffects() const;
 
 private:
+    // Nothing is played, but a file the resolver cannot find is said once, as a playing backend would.
+    void checkFound(const std::string& name);
+
+    std::set<std::string> reportedMissing_;
     std::vector<AudioCall> calls_;
     std::string currentTrack_;
     bool currentTrackLoops_ = false;

@@ -109,6 +109,8 @@ public:
     // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written. The
     // picture is encoded on a thread of the window's own and is complete when the window is gone.
     bool saveScreenshot(const std::string& path);
+    // Waits for the screenshots asked for, then says how many could not be written.
+    size_t failedScreenshots();
     // The current frame as RGB bytes, top row first.
     bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height);
 

@@ -50,6 +50,11 @@ std::string AudioEngine::resolvePath(const std::string& name) {
     return path.empty() ? name : path;
 }
 
+bool AudioEngine::isFound(const std::string& name) {
+    const PathResolver& resolver = state().resolver;
+    return !resolver || !resolver(name).empty();
+}
+
 void AudioEngine::setFrameCounter(FrameCounter counter) { state().frameCounter = std::move(counter); }
 
 uint64_t AudioEngine::currentFrame() {

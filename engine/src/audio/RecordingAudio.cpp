@@ -1,10 +1,27 @@
 #include "engine/RecordingAudio.h"
 
+#include "engine/AudioEngine.h"
+#include "engine/Log.h"
+
 namespace engine {
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& name) { loadedMusic_.insert(name); }
+void RecordingAudio::checkFound(const std::string& name) {
+    if (name.empty() || AudioEngine::isFound(name)) return;
+    if (reportedMissing_.insert(name).second) log("audio", "missing sound: %s", name.c_str());
+}
+
+void RecordingAudio::preloadBackgroundMusic(const std::string& name) {
+    checkFound(name);
+    loadedMusic_.insert(name);
+}
+
+void RecordingAudio::preloadEffect(const std::string& name) {
+    checkFound(name);
+    preloadedEffects_.insert(name);
+}
 
 void RecordingAudio::playBackgroundMusic(const std::string& name, bool loop) {
+    checkFound(name);
     currentTrack_ = name;
     currentTrackLoops_ = loop;
     musicState_ = MusicState::Playing;
@@ -28,6 +45,7 @@ void RecordingAudio::resumeBackgroundMusic() {
 }
 
 unsigned int RecordingAudio::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
+    checkFound(name);
     const unsigned int id = nextEffectId_++;
     activeEffects_[id] = RecordedEffect{id, name, loop, pitch, pan, gain};
     return id;

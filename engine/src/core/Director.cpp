@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/Transition.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ Director::~Director() = default;
 void Director::reset() { getInstance()->resetState(); }
 
 void Director::resetState() {
+    // Pictures still decoding would deliver into the state cleared below, or into caches the program's exit
+    // is about to destroy.
+    TextureCache::getInstance()->waitForQueue();
     RefPtr<Scene> running = std::move(impl_->running);
     RefPtr<Scene> outgoing = std::move(impl_->outgoing);
     impl_->running = nullptr;

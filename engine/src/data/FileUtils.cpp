@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -48,8 +50,24 @@ std::string FileUtils::getAssetRoot() const {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    std::lock_guard lock(mutex_);
-    searchPaths_ = paths;
+    std::string root;
+    {
+        std::lock_guard lock(mutex_);
+        searchPaths_ = paths;
+        root = assetRoot_;
+    }
+    // A folder the game looks in that is not there hides every file in it: said once a folder.
+    std::error_code ec;
+    const fs::path base = root.empty() ? fs::current_path(ec) : fs::absolute(root, ec);
+    for (const std::string& path : paths) {
+        const fs::path folder = fs::path(path).is_absolute() ? fs::path(path) : base / path;
+        if (fs::is_directory(folder, ec)) continue;
+        static std::mutex reportedMutex;
+        static std::set<std::string> reported;
+        std::lock_guard lock(reportedMutex);
+        if (reported.insert(folder.lexically_normal().string()).second)
+            log("engine", "missing asset folder: %s", folder.lexically_normal().string().c_str());
+    }
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {

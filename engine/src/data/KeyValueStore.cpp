@@ -11,10 +11,16 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <limits>
 #include <mutex>
+#include <set>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/FileUtils.h"
-#include "engine/JsonText.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -66,20 +72,31 @@ std::string datedSuffix() {
     return buffer;
 }
 
-std::string jsonFloat(float f) {
-    if (!std::isfinite(f)) return "null";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
-    return std::string(buffer, result.ptr);
+std::string keyColumn(sqlite3_stmt* st) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, 0)) : std::string();
 }
 
-// Reads the (type, value) columns starting at `column` of the current row.
-void decodeRow(sqlite3_stmt* st, int column, char& type, Value& value) {
+// Integers are written as ints; a hand-edited file may hold more. Clamped to an int, logged once a key.
+int storedInt(sqlite3_int64 stored, const std::string& key) {
+    if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) return int(stored);
+    const int clamped = stored < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(key).second)
+        log("engine", "key-value store: \"%s\" holds %lld, out of an integer's range; reading %d", key.c_str(),
+            static_cast<long long>(stored), clamped);
+    return clamped;
+}
+
+// Reads the (type, value) columns starting at `column` of the current row, whose key is `key`.
+void decodeRow(sqlite3_stmt* st, int column, const std::string& key, char& type, Value& value) {
     const unsigned char* tag = sqlite3_column_text(st, column);
     type = tag ? static_cast<char>(tag[0]) : kString;
     switch (type) {
         case kBool: value = Value(sqlite3_column_int64(st, column + 1) != 0); break;
-        case kInt: value = Value(static_cast<int>(sqlite3_column_int64(st, column + 1))); break;
+        case kInt: value = Value(storedInt(sqlite3_column_int64(st, column + 1), key)); break;
         case kFloat: value = Value(floatFromBits(sqlite3_column_int64(st, column + 1))); break;
         default: {
             const unsigned char* text = sqlite3_column_text(st, column + 1);
@@ -90,9 +107,22 @@ void decodeRow(sqlite3_stmt* st, int column, char& type, Value& value) {
     }
 }
 
-std::string keyColumn(sqlite3_stmt* st) {
-    const unsigned char* text = sqlite3_column_text(st, 0);
-    return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(st, 0)) : std::string();
+// Effective rights, so a process that dropped its override (or runs as another user) is judged as it is.
+bool writable(const fs::path& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// A path as the file part of an SQLite URI: the characters a URI gives meaning to are escaped.
+std::string uriPath(const std::string& path) {
+    std::string escaped;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
 }
 
 }  // namespace
@@ -117,9 +147,52 @@ void KeyValueStore::resetInstance() {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(path));
-    if (!store->openFile()) store->openInMemory();
+    if (store->isReadOnlyPlace()) {
+        store->openReadOnlyCopy();
+    } else if (!store->openFile()) {
+        store->openInMemory();
+    }
     ++changes;
     return store;
+}
+
+// The log beside the file needs a writable folder, and every set needs a writable file.
+bool KeyValueStore::isReadOnlyPlace() const {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return false;
+    const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+    return !writable(path_) || !writable(folder);
+}
+
+// What the file holds, copied into memory: the game shows what is stored and runs; nothing reaches the disk.
+void KeyValueStore::openReadOnlyCopy() {
+    openInMemory();
+    std::error_code ec;
+    // A log left by a killed run holds committed values: read through it when its index is there too. Without
+    // a log the file holds everything, and reading it as immutable needs nothing beside it.
+    const bool hasLog = fs::exists(path_ + "-wal", ec) && fs::exists(path_ + "-shm", ec);
+    const std::string uri = "file:" + uriPath(path_) + (hasLog ? "?mode=ro" : "?immutable=1");
+    sqlite3* source = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main")) {
+            copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(backup);
+        }
+    }
+    const std::string reason = source ? sqlite3_errmsg(source) : "out of memory";
+    sqlite3_close_v2(source);
+    Statement probe(db_, "SELECT key, type, value FROM kv LIMIT 0");
+    if (!copied || !probe) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        openInMemory();
+        log("engine", "the key-value store %s is read-only and cannot be read (%s); settings will not be saved",
+            path_.c_str(), reason.c_str());
+        return;
+    }
+    log("engine", "the key-value store %s is read-only: showing what it holds; settings will not be saved",
+        path_.c_str());
 }
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {}
@@ -169,9 +242,18 @@ bool KeyValueStore::prepareSchema() {
     if (!execute(db_, "PRAGMA synchronous=FULL")) return false;
     if (!execute(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)"))
         return false;
-    if (pragmaText(db_, "PRAGMA quick_check") != "ok") return false;
-    Statement probe(db_, "SELECT key, type, value FROM kv LIMIT 0");  // someone else's "kv" table fails here
-    return static_cast<bool>(probe);
+    // A header that asks for a newer file format opens read-only: every write would fail.
+    if (sqlite3_db_readonly(db_, "main") != 0) return false;
+    // The full check: the quick one misses damaged indexes, which only fail later, on a write.
+    if (pragmaText(db_, "PRAGMA integrity_check(1)") != "ok") return false;
+    // Someone else's "kv" table: other columns, or more of them, would make every write fail later.
+    std::vector<std::string> columns;
+    Statement info(db_, "PRAGMA table_info(kv)");
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(info.get(), 1);
+        columns.push_back(name ? reinterpret_cast<const char*>(name) : "");
+    }
+    return columns == std::vector<std::string>{"key", "type", "value"};
 }
 
 void KeyValueStore::moveAside() {
@@ -197,7 +279,7 @@ bool KeyValueStore::readRow(const std::string& key, char& type, Value& value) {
     if (!st) return false;
     sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
-    decodeRow(st.get(), 0, type, value);
+    decodeRow(st.get(), 0, key, type, value);
     return true;
 }
 
@@ -297,35 +379,31 @@ ValueMap KeyValueStore::toValueMap() {
     while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         char type;
         Value v;
-        decodeRow(st.get(), 1, type, v);
-        all[keyColumn(st.get())] = std::move(v);
+        const std::string key = keyColumn(st.get());
+        decodeRow(st.get(), 1, key, type, v);
+        all[key] = std::move(v);
     }
     return all;
 }
 
 std::string KeyValueStore::toJson() {
-    std::map<std::string, std::string> sorted;  // key -> JSON rendering of its value
+    std::map<std::string, Json> sorted;
     Statement st(db_, "SELECT key, type, value FROM kv");
     while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
         char type;
         Value v;
-        decodeRow(st.get(), 1, type, v);
-        std::string rendered;
+        const std::string key = keyColumn(st.get());
+        decodeRow(st.get(), 1, key, type, v);
         switch (type) {
-            case kBool: rendered = v.asBool() ? "true" : "false"; break;
-            case kInt: rendered = v.asString(); break;
-            case kFloat: rendered = jsonFloat(floatFromBits(sqlite3_column_int64(st.get(), 2))); break;
-            default: rendered = jsonQuote(v.asString());
+            case kBool: sorted[key] = v.asBool(); break;
+            case kInt: sorted[key] = v.asInt(); break;
+            case kFloat: sorted[key] = floatFromBits(sqlite3_column_int64(st.get(), 2)); break;
+            default: sorted[key] = v.asString();
         }
-        sorted[keyColumn(st.get())] = std::move(rendered);
     }
-    std::string out = "{";
-    for (const auto& [key, rendered] : sorted) {
-        if (out.size() > 1) out += ", ";
-        out += jsonQuote(key);
-        out += ": " + rendered;
-    }
-    return out + "}";
+    Json all = Json::object();
+    for (auto& [key, value] : sorted) all[key] = std::move(value);
+    return jsonText(all);
 }
 
 }  // namespace engine

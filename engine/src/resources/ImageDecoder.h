@@ -25,9 +25,11 @@ void setPathResolver(PathResolveFunction resolver);
 
 // What the cache calls.
 std::string resolveImagePath(const std::string& name);
-// Returns false (and leaves the outputs empty) when the file is missing or undecodable.
-bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height);
+// Returns false (and leaves the outputs empty) when the file is missing or undecodable; `why`, when given,
+// then says what was wrong with it (empty when the decoder did not say).
+bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height,
+                 std::string* why = nullptr);
 // One log line per file name, however often it is asked for.
-void logMissingImage(const std::string& name);
+void logMissingImage(const std::string& name, const std::string& why = std::string());
 
 }  // namespace engine

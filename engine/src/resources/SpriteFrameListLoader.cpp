@@ -48,9 +48,10 @@ struct PrefetchStore {
     std::map<std::string, SpriteFrameList> lists;
 };
 
+// Never destroyed: a loader thread may still be reading a list ahead while the program exits.
 PrefetchStore& prefetched() {
-    static PrefetchStore store;
-    return store;
+    static PrefetchStore* store = new PrefetchStore();
+    return *store;
 }
 
 bool readList(const std::string& listName, SpriteFrameList& out) {
@@ -59,8 +60,13 @@ bool readList(const std::string& listName, SpriteFrameList& out) {
         return true;
     }
     FileUtils& files = *FileUtils::getInstance();
-    // A missing list is normal (optional sheets) and stays silent.
-    if (!files.isFileExist(listName)) return false;
+    if (!files.isFileExist(listName)) {
+        static std::mutex mutex;
+        static std::set<std::string> reported;
+        std::lock_guard lock(mutex);
+        if (reported.insert(listName).second) log("engine", "missing frame list: %s", listName.c_str());
+        return false;
+    }
     std::string error;
     auto list = parseSpriteFrameList(files.getStringFromFile(listName), listName, &error);
     if (!list) {

@@ -49,7 +49,8 @@ std::string resolveImagePath(const std::string& name) {
     return resolver ? resolver(name) : FileUtils::getInstance()->fullPathForFilename(name);
 }
 
-bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height) {
+bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels, int& width, int& height,
+                 std::string* why) {
     ImageDecodeFunction decoder;
     {
         std::lock_guard lock(seams().mutex);
@@ -57,9 +58,10 @@ bool decodeImage(const std::string& path, std::shared_ptr<TexturePixels>& pixels
     }
     width = height = 0;
     pixels.reset();
-    if (path.empty()) return false;
+    if (path.empty()) return false;  // not found: the name says it all
     pixels = decoder ? decoder(path, width, height) : decodeImageFile(path, width, height);
     if (width > 0 && height > 0) return true;
+    if (!decoder && why) *why = takeImageDecodeError();
     pixels.reset();
     width = height = 0;
     return false;
@@ -84,8 +86,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::string path = resolveImagePath(file);
     std::shared_ptr<TexturePixels> pixels;
     int width = 0, height = 0;
-    if (!decodeImage(path, pixels, width, height)) {
-        logMissingImage(file);
+    std::string why;
+    if (!decodeImage(path, pixels, width, height, &why)) {
+        logMissingImage(file, why);
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(path, width, height, std::move(pixels));

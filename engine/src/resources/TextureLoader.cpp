@@ -2,6 +2,8 @@
 // handed to the main thread through the director and completes there, in a later frame, exactly once. A
 // load that fails completes with null, so nothing waits forever.
 
+#include <SDL2/SDL_thread.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +28,7 @@ struct Decoded {
     std::shared_ptr<TexturePixels> pixels;
     int width = 0, height = 0;
     bool ok = false;
+    std::string error;
 };
 
 using DecodedHandler = std::function<void(Decoded&)>;
@@ -33,9 +36,10 @@ using DecodedHandler = std::function<void(Decoded&)>;
 // Completions on their way to the main thread, or held back by a test.
 class Delivery {
 public:
+    // Never destroyed: a loader thread still finishing a picture while the program exits delivers into it.
     static Delivery& shared() {
-        static Delivery delivery;
-        return delivery;
+        static Delivery* delivery = new Delivery();
+        return *delivery;
     }
     void deliver(const std::string& file, std::function<void()> work) {
         std::lock_guard lock(mutex_);
@@ -91,7 +95,7 @@ public:
             auto result = std::make_shared<Decoded>();
             result->file = file;
             result->path = resolveImagePath(file);
-            result->ok = decodeImage(result->path, result->pixels, result->width, result->height);
+            result->ok = decodeImage(result->path, result->pixels, result->width, result->height, &result->error);
             Delivery::shared().deliver(file, [result, handler = std::move(handler)] { handler(*result); });
         });
     }
@@ -132,7 +136,7 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-                if (stopping_) return;
+                if (stopping_) break;
                 job = std::move(queue_.front());
                 queue_.pop_front();
                 ++busy_;
@@ -144,6 +148,9 @@ private:
             }
             idle_.notify_all();
         }
+        // A decoder that failed left its message in SDL's per-thread storage, which SDL frees only for the
+        // threads it started itself.
+        SDL_TLSCleanup();
     }
 
     std::mutex mutex_;
@@ -173,7 +180,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
             texture = Texture2D::create(result.path, result.width, result.height, std::move(result.pixels));
             cache->impl_->textures[result.file] = texture;
         }
-        if (!texture) logMissingImage(result.file);
+        if (!texture) logMissingImage(result.file, result.error);
         if (callback) callback(texture);
     });
     // A sheet's frame list is usually added in the completion: read it meanwhile on another thread.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/PictureCheck.h"
+
 namespace engine {
 
 class Texture2D;
@@ -50,11 +52,14 @@ struct QuadTexCoords {
 };
 QuadTexCoords quadTexCoords(const Texture2D& texture, const Rect& texRectPixels, bool rotated);
 
-// Decodes a PNG/JPEG/... held in memory into kFormat. Null when the bytes are not a picture SDL_image reads;
-// `error` then says why. Safe on any thread.
-std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, std::string* error);
-// The file at `path` decoded (the texture cache's default decoder); sets width/height, both 0 on failure.
+// Decodes a PNG or JPEG held in memory into kFormat, as `format` and nothing else, once its structure and
+// declared size have passed the picture check. Null otherwise; `error` then says why. Safe on any thread.
+std::shared_ptr<TexturePixels> decodeImageBytes(const std::vector<uint8_t>& bytes, PictureFormat format,
+                                                std::string* error);
+// The file at `path` decoded as the format its extension names (the texture cache's default decoder); sets
+// width/height, both 0 on failure, and then keeps the reason for takeImageDecodeError on this thread.
 std::shared_ptr<TexturePixels> decodeImageFile(const std::string& path, int& width, int& height);
+std::string takeImageDecodeError();
 // An empty (transparent) picture in kFormat; null when SDL cannot allocate it.
 std::shared_ptr<TexturePixels> createBlankPixels(int width, int height);
 

@@ -96,6 +96,7 @@ bool PngWriterThread::write(const std::string& path, std::vector<uint8_t> rgb, i
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         log("renderer", "cannot write %s: cannot open the file", path.c_str());
+        ++failed_;
         return false;
     }
     {
@@ -127,7 +128,10 @@ void PngWriterThread::run() {
         std::string error;
         const bool written = encodeInto(job.file, job.rgb.data(), job.width, job.height, error);
         lock.lock();
-        if (!written) failures_.push_back("cannot write " + job.path + ": " + error);
+        if (!written) {
+            failures_.push_back("cannot write " + job.path + ": " + error);
+            ++failed_;
+        }
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();
     }

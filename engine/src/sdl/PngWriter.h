@@ -2,6 +2,7 @@
 // Writes tightly packed RGB rows as PNG files, built for speed over size: screenshots of a headless run are
 // written often and read by tools, so the fastest compression that still shrinks flat areas wins.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,8 @@ public:
     bool write(const std::string& path, std::vector<uint8_t> rgb, int width, int height);
     // Returns once every picture asked for is written.
     void finish();
+    // Pictures that could not be written so far.
+    size_t failedCount() const { return failed_.load(); }
 
 private:
     struct Job {
@@ -45,6 +48,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
     std::vector<std::string> failures_;
+    std::atomic<size_t> failed_{0};
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

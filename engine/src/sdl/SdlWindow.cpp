@@ -459,6 +459,11 @@ bool Window::saveScreenshot(const std::string& path) {
     return impl_->screenshots.write(path, std::move(rgb), width, height);
 }
 
+size_t Window::failedScreenshots() {
+    impl_->screenshots.finish();
+    return impl_->screenshots.failedCount();
+}
+
 bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
     drawDueFrame();
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);

@@ -25,6 +25,7 @@ struct AliasTable {
     bool loaded = false;
     std::unordered_map<std::string, std::string> paths;
     std::set<std::string> reportedMissing;
+    bool tableFound = false;
 };
 
 AliasTable& table() {
@@ -40,6 +41,7 @@ void loadTableFor(AliasTable& t, FileUtils& files) {
     t.loadedForRoot = root;
     t.paths.clear();
     std::string tablePath = files.fullPathForFilename(kAliasTable);
+    t.tableFound = !tablePath.empty();
     if (tablePath.empty()) return;
     for (const AliasEntry& entry : parseFontAliases(files.getStringFromFile(tablePath))) t.paths[entry.name] = entry.path;
 }
@@ -74,7 +76,13 @@ std::string resolveFontFile(const std::string& name) {
         path = files.fullPathForFilename(it->second);
     else
         path = files.fullPathForFilename(name);
-    if (path.empty() && t.reportedMissing.insert(name).second) log("font", "missing font file: %s", name.c_str());
+    if (path.empty() && t.reportedMissing.insert(name).second) {
+        // Without the table a font is looked for under its own name: the line says which file would have helped.
+        if (t.tableFound)
+            log("font", "missing font file: %s", name.c_str());
+        else
+            log("font", "missing font file: %s (and no font alias table %s)", name.c_str(), kAliasTable);
+    }
     return path;
 }
 
