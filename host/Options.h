@@ -21,6 +21,7 @@ struct Options {
     std::optional<uint64_t> frames;
     std::string scriptFile;  // "-": standard input
     std::string logCallsFile;  // "-": standard output
+    std::optional<int> autoplay;  // the player bot's level (0..3)
     bool help = false;
     bool demo = false;  // the engine demo instead of the game
     StartOptions start;           // where the game starts (--start, --mode, --difficulty, --level)

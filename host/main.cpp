@@ -9,6 +9,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "host/AutoPlayer.h"
 #include "host/FirstScene.h"
 #include "host/Options.h"
 #include "host/Runtime.h"
@@ -63,6 +64,15 @@ int main(int argc, char** argv) {
     }
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
     const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
+    if (keepRunning && parsed.options.autoplay) {
+        // The bot plays until the frame budget is spent or the window closes.
+        host::AutoPlayer bot(*parsed.options.autoplay, parsed.options.seed.value_or(1));
+        while (!runtime.shouldQuit()) {
+            bot.beforeFrame();
+            runtime.runFrame();
+        }
+        std::printf("%s\n", bot.summary().c_str());
+    }
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
 
     engine::Director::reset();
