@@ -16,6 +16,8 @@
 #include "engine/Scene.h"
 #include "modes/BoardScene.h"
 #include "modes/GameBoards.h"
+#include "screens/SelectGameMode.h"
+#include "screens/TitleLayer.h"
 #include "state/GameTypes.h"
 
 using engine::Vec2;
@@ -140,8 +142,8 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
     }
     if (kind == "SelectGameMode") {
         if (chance(15)) {
-            // The settings button is the only item of its menu: a picture without a label.
-            if (engine::Node* menu = scene.getChildByTag(3); menu != nullptr && !menu->getChildren().empty()) {
+            // The settings button is the first item of its menu: a picture without a label.
+            if (engine::Node* menu = scene.getChildByTag(SelectGameMode::kSettingsMenu); menu != nullptr && !menu->getChildren().empty()) {
                 ++figures_.settingsOpened;
                 tapAt(centreOf(menu->getChildren().front()), 0);
                 wait(40);
@@ -159,6 +161,15 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
         return;
     }
     if (kind == "TitleLayer") {
+        // After a game or two of a mode, back to the mode selection for another one.
+        if (gamesInMode_ >= 2 || (gamesInMode_ == 1 && chance(40))) {
+            if (engine::Node* back = scene.getChildByTag(TitleLayer::kBackMenu); back != nullptr && !back->getChildren().empty()) {
+                gamesInMode_ = 0;
+                tapAt(centreOf(back->getChildren().front()), 0);
+                wait(40);
+                return;
+            }
+        }
         static const std::vector<std::string> normal{"EASY", "NORMAL", "HARD"};
         static const std::vector<std::string> fossil{"STRATEGIC", "PANIC"};
         const std::vector<std::string>& choices = findItem(&scene, "PANIC") != nullptr ? fossil : normal;
@@ -176,6 +187,7 @@ void AutoPlayer::onGame(engine::Scene& scene) {
         if (!endingSeen_) {
             endingSeen_ = true;
             ++figures_.gamesEnded;
+            ++gamesInMode_;
             wait(between(90, 180));  // the results pop in and count up
             return;
         }

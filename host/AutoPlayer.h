@@ -73,6 +73,7 @@ private:
     const engine::Scene* lastScene_ = nullptr;
     bool endingSeen_ = false;
     int nextMode_ = 0;
+    int gamesInMode_ = 0;  // games ended since the mode was chosen
 };
 
 }  // namespace host
