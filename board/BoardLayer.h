@@ -96,6 +96,15 @@ public:
     void update(float dt) override;
     // The scene that took the board in hands it its game (the board calls nothing else of the scene).
     void attachGame(PlayedGame* game) { game_ = game; }
+    // Ends the game at once the way this board ends one, with `shown` as the result (points, or the time
+    // trial's seconds): its own ending runs, music, stamp and all, and tells the scene as it always does.
+    // `cleared` picks the ending where the board has both. False, doing nothing, for a board without an
+    // ending of its own here or once its game is over.
+    virtual bool endNow(bool cleared, double shown) {
+        (void)cleared;
+        (void)shown;
+        return false;
+    }
 
     BoardCore& core() { return core_; }
     const BoardCore& core() const { return core_; }

@@ -190,11 +190,19 @@ void Landing::calculateCombo() {
     game->setBestComboName(best);
     if (result.sound != nullptr) {
         const std::string sound = result.sound;
-        NodeKit::after(&board_, ComboCounter::kAnnounceDelay, [sound] { NodeKit::playEffect(sound); });
+        NodeKit::after(announcer(), ComboCounter::kAnnounceDelay, [sound] { NodeKit::playEffect(sound); });
     }
     if (result.vibrateLight) SystemHelper::Vibrator::makeVibrateLight();
     if (result.vibrateSuperLight) SystemHelper::Vibrator::makeVibrateSuperLight();
     if (result.armsDynamite) dynamiteReady_ = true;
+}
+
+engine::Node* Landing::announcer() {
+    if (announcer_ == nullptr) {
+        announcer_ = engine::Node::create();
+        board_.addChild(announcer_);
+    }
+    return announcer_;
 }
 
 void Landing::snapActiveBall() {

@@ -10,8 +10,9 @@
 #include "engine/Math.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 class BallSprite;
 class BoardEgg;
@@ -59,11 +60,15 @@ private:
     void dynamiteShake();
     void showPointsLabel(int total, engine::Vec2 at);
     void armDynamite();
+    // The node the combo's call waits on, a child of the board made at the first combo: a push-up of the same
+    // landing stops the board's own actions, and the call must outlive that (it pauses with the board).
+    engine::Node* announcer();
 
     BoardLayer& board_;
     ComboCounter combo_;
     ScoreCounter score_;
     engine::Sprite* badge_ = nullptr;
+    engine::Node* announcer_ = nullptr;  // a child of the board
     int multiplier_ = 1;
     bool wallRising_ = false;
     bool dynamiteReady_ = false;

@@ -14,6 +14,8 @@
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/Log.h"
+#include "host/Leaderboards.h"
+#include "state/GameManager.h"
 
 namespace {
 
@@ -42,15 +44,10 @@ std::string fileNameOf(const std::string& board) {
 }
 
 // The best score in a leaderboard file; false when there is none.
-bool bestScoreIn(const std::filesystem::path& file, long long& best) {
-    std::ifstream in(file);
-    long long score = 0;
-    bool any = false;
-    while (in >> score) {
-        if (!any || score > best) best = score;
-        any = true;
-    }
-    return any;
+// The time trial's boards keep seconds: the fewest are the best.
+bool keepsTimes(const std::string& board) {
+    const auto& times = ServiceConfig::kLeaderboardIds[static_cast<size_t>(GameMode::TimeTrial)];
+    return std::find(times.begin(), times.end(), board) != times.end();
 }
 
 }  // namespace
@@ -141,9 +138,7 @@ engine::HostRegistry::Method methodFor(const HostMethod& method, const DesktopHo
                 const std::string file = DesktopHost::leaderboardFile(options, board);
                 std::error_code ignored;
                 std::filesystem::create_directories(DesktopHost::leaderboardFolder(options), ignored);
-                std::ofstream out(file, std::ios::app);
-                out << score << '\n';
-                if (!out) {
+                if (!host::appendLeaderboardEntry(file, score, engine::Clock::now())) {
                     engine::log(kLogTag, "could not keep the score %d of leaderboard %s in %s", score,
                                 board.c_str(), file.c_str());
                 } else {
@@ -157,12 +152,19 @@ engine::HostRegistry::Method methodFor(const HostMethod& method, const DesktopHo
                 std::filesystem::directory_iterator folder(DesktopHost::leaderboardFolder(options), error);
                 bool any = false;
                 for (const auto& entry : error ? std::filesystem::directory_iterator() : folder) {
-                    long long best = 0;
-                    if (!bestScoreIn(entry.path(), best)) continue;
-                    engine::log(kLogTag, "leaderboard %s: best %lld", entry.path().stem().string().c_str(), best);
+                    const std::string board = entry.path().stem().string();
+                    const auto best =
+                        host::bestEntries(host::readLeaderboard(entry.path().string()), keepsTimes(board), 1);
+                    if (best.empty()) continue;
+                    engine::log(kLogTag, "leaderboard %s: best %lld", board.c_str(), best.front().score);
                     any = true;
                 }
                 if (!any) engine::log(kLogTag, "the leaderboards are empty");
+                // The phone shows the current mode's board; so does the desktop, when it has a screen to show it on.
+                if (options.onShowLeaderboard) {
+                    const std::string board = GameManager::getInstance()->getCurrentLeaderBoardNameByCurrentMode();
+                    options.onShowLeaderboard(board, DesktopHost::leaderboardFile(options, board), keepsTimes(board));
+                }
                 return HostResult{};
             };
         // The ad calls; on the desktop none has a network behind it.

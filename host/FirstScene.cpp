@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "host/DemoScene.h"
 #include "host/DesktopHost.h"
+#include "host/HighScoreTable.h"
+#include "host/Leaderboards.h"
 #include "host/Runtime.h"
 #include "host/WindowShake.h"
 #include "modes/GameBoards.h"
@@ -45,6 +47,12 @@ StartResult startFirstScene(Runtime& runtime) {
     if (desktop.dataDir.empty()) desktop.dataDir = engine::FileUtils::getInstance()->getWritablePath();
     // The phone's long vibration (a game ending) shakes the window; headless there is nothing to shake.
     if (!desktop.onLongVibration) desktop.onLongVibration = WindowShake::forWindow(runtime.window());
+    // The leaderboard the game asks for is shown as a table over the screen.
+    if (!desktop.onShowLeaderboard) {
+        desktop.onShowLeaderboard = [](const std::string&, const std::string& file, bool keepsTimes) {
+            HighScoreTable::show(HighScoreTable::currentTitle(), readLeaderboard(file), keepsTimes);
+        };
+    }
     if (!DesktopHost::startGame(runtime.hostRegistry(), desktop, start)) {
         engine::log("main", "the game's first scene could not be built");
         return StartResult::CannotStart;

@@ -42,7 +42,7 @@ const std::vector<CommandLineOption>& optionTable() {
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--screen", "WxH", "frame size in pixels (default 750x1334 headless, a 450x800 window otherwise)",
          [](Options& o, const std::string& v) { return parseScreen(v, o); }},
-        {"--data", "DIR", "where the store and other writable files live (default: the XDG data home)",
+        {"--data", "DIR", "where the store and other writable files live (default: $XDG_DATA_HOME/pellomar, else ~/.local/share/pellomar)",
          [](Options& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--assets", "DIR", "the asset root (default: the repository's assets/)",
          [](Options& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
@@ -62,6 +62,8 @@ const std::vector<CommandLineOption>& optionTable() {
          }},
         {"--script", "FILE", "runs a script of commands ('-' reads standard input)",
          [](Options& o, const std::string& v) { o.scriptFile = v; return !v.empty(); }},
+        {"--out", "DIR", "where a script's relative screenshot, dump and store files go (made when missing; default: here)",
+         [](Options& o, const std::string& v) { o.outDir = v; return !v.empty(); }},
         {"--log-calls", "FILE", "writes every host, audio, URL and log call as a JSON line ('-': standard output)",
          [](Options& o, const std::string& v) { o.logCallsFile = v; return !v.empty(); }},
         {"--demo", nullptr, "runs the engine demo instead of the game",
@@ -170,9 +172,12 @@ std::string usageText() {
         "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
         "  store FILE | event NAME | background | foreground | seed N | quit |\n"
-        "  end-game cleared|lost SCORE (the running game ends at once with SCORE on its HUD)\n"
+        "  key KEY | key-down KEY | key-up KEY (escape, enter, space, left, right, up, down, p) |\n"
+        "  end-game cleared|lost SCORE (the running game ends with SCORE on its HUD, as its board would end it)\n"
         "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
-        "i-th child in dump order). A script error names the line and exits with status 2.\n";
+        "i-th child in dump order). A script error names the line and exits with status 2.\n"
+        "\nKeys in a window: Escape is the back key, P pauses, Left/Right aim, Space or Up shoots,\n"
+        "F11 or Alt+Enter switches full screen.\n";
     return text;
 }
 

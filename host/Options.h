@@ -15,11 +15,12 @@ struct Options {
     bool headless = false;
     int screenWidth = 0;   // 0: the default for the mode (750x1334 headless, a 450x800 window otherwise)
     int screenHeight = 0;
-    std::string dataDir;    // empty: the XDG data home
+    std::string dataDir;    // empty: $XDG_DATA_HOME/pellomar, else ~/.local/share/pellomar
     std::string assetsDir;  // empty: the repository's assets/
     std::optional<unsigned> seed;
     std::optional<uint64_t> frames;
     std::string scriptFile;  // "-": standard input
+    std::string outDir;      // where a script's relative FILEs go; empty: the current folder
     std::string logCallsFile;  // "-": standard output
     std::optional<int> autoplay;  // the player bot's level (0..3)
     bool help = false;

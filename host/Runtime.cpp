@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/GameApp.h"
 #include "engine/AudioEngine.h"
@@ -13,11 +14,15 @@
 #include "engine/FileUtils.h"
 #include "engine/HostRegistry.h"
 #include "engine/JavaHost.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
+#include "host/AddressNotice.h"
+#include "host/WindowIcon.h"
+#include "host/WindowPlace.h"
 
 namespace host {
 
@@ -45,6 +50,9 @@ std::string defaultAssetRoot() {
 Runtime::Runtime(Options options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
+    engine::Platform::setNoBrowserObserver(nullptr);
+    // The window's size and place for the next start.
+    if (window_ && !window_->isOffscreen()) saveWindowPlace(*engine::KeyValueStore::getInstance(), window_->placement());
     engine::Clock::setFake(nullptr);
     callLog_.close();
     engine::AudioEngine::reset();
@@ -62,6 +70,11 @@ bool Runtime::setUp() {
     engine::AudioEngine::setFrameCounter(frameNumber);
     engine::Platform::setFrameCounter(frameNumber);
     engine::Platform::setLaunchBrowser(!options_.headless);
+    // Without a browser the page's address is shown to the player, on the next frame (not in the middle of
+    // the tap that asked for it).
+    engine::Platform::setNoBrowserObserver([](const std::string& url) {
+        engine::Director::getInstance()->runOnMainThread([url] { AddressNotice::show(url); });
+    });
 
     if (!options_.logCallsFile.empty()) {
         if (!callLog_.open(options_.logCallsFile, frameNumber)) {
@@ -93,6 +106,7 @@ bool Runtime::setUp() {
     director->setAnimationInterval(1.0 / 60.0);
     director->onEnterBackground = [director] { director->stopAnimation(); };
     director->onEnterForeground = [director] { director->startAnimation(); };
+    director->onEnd = [this] { requestQuit(); };
     return true;
 }
 
@@ -107,8 +121,15 @@ void Runtime::setUpFiles() {
 bool Runtime::setUpFrame() {
     const int width = options_.frameWidth(), height = options_.frameHeight();
     if (!options_.headless) {
-        window_ = engine::Window::open(kWindowTitle, width, height);
+        // The last run's size and place, unless this one asks for a size of its own.
+        std::optional<engine::WindowPlacement> kept;
+        if (options_.screenWidth == 0) kept = loadWindowPlace(*engine::KeyValueStore::getInstance());
+        window_ = engine::Window::open(kWindowTitle, width, height, true, kept ? &*kept : nullptr);
         if (!window_) engine::log("main", "no window: drawing offscreen at %dx%d", width, height);
+        if (window_) {
+            const IconPicture icon = windowIcon(engine::FileUtils::getInstance()->getAssetRoot());
+            if (!icon.rgba.empty()) window_->setIcon(icon.rgba, icon.width, icon.height);
+        }
     }
     if (!window_) window_ = engine::Window::offscreen(width, height);
     if (!window_) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -28,7 +29,7 @@ namespace {
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text, Ending };
+enum class Arguments { None, Count, Point, Path, Text, Ending, Key };
 
 struct CommandRule {
     const char* name;
@@ -41,7 +42,26 @@ constexpr CommandRule kCommands[] = {
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
+    {"key", Arguments::Key},          {"key-down", Arguments::Key},    {"key-up", Arguments::Key},
 };
+
+// The keys a script can press, by the names it writes them with.
+struct KeyName {
+    const char* name;
+    engine::KeyCode key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"escape", engine::KeyCode::Escape}, {"enter", engine::KeyCode::Enter}, {"space", engine::KeyCode::Space},
+    {"left", engine::KeyCode::Left},     {"right", engine::KeyCode::Right}, {"up", engine::KeyCode::Up},
+    {"down", engine::KeyCode::Down},     {"p", engine::KeyCode::P},
+};
+
+const KeyName* findKey(const std::string& name) {
+    for (const KeyName& key : kKeyNames) {
+        if (name == key.name) return &key;
+    }
+    return nullptr;
+}
 
 const CommandRule* findCommand(const std::string& name) {
     for (const CommandRule& rule : kCommands) {
@@ -125,6 +145,13 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
             command.args = parts;
             return "";
         }
+        case Arguments::Key:
+            if (parts.size() != 1 || findKey(parts[0]) == nullptr) {
+                return std::string(rule.name) + " needs one key (escape, enter, space, left, right, up, down, p), got '" +
+                       rest + "'";
+            }
+            command.args = parts;
+            return "";
         case Arguments::Text:
             if (rest.empty()) return std::string(rule.name) + " needs a " + (command.name == "event" ? "name" : "file");
             command.args = {rest};
@@ -218,6 +245,14 @@ void ScriptRunner::tap(float x, float y) {
     runFrames(1);
 }
 
+std::string ScriptRunner::outputPath(const std::string& file) const {
+    const std::string& folder = runtime_.options().outDir;
+    if (file == "-" || folder.empty() || std::filesystem::path(file).is_absolute()) return file;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return (std::filesystem::path(folder) / file).string();
+}
+
 bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     engine::Director* director = engine::Director::getInstance();
     const std::string& name = command.name;
@@ -242,18 +277,18 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
             node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
         tap(box.getMidX(), box.getMidY());
     } else if (name == "screenshot") {
-        if (!runtime_.saveScreenshot(args[0])) {
+        if (!runtime_.saveScreenshot(outputPath(args[0]))) {
             error = "cannot write the screenshot " + args[0];
             return false;
         }
     } else if (name == "dump") {
         const std::string json = dumpScene(director->getRunningScene(), runtime_.framesRun(), director->getVisibleSize());
-        if (!writeOutput(args[0], json)) {
+        if (!writeOutput(outputPath(args[0]), json)) {
             error = "cannot write the dump " + args[0];
             return false;
         }
     } else if (name == "store") {
-        if (!writeOutput(args[0], engine::KeyValueStore::getInstance()->toJson() + "\n")) {
+        if (!writeOutput(outputPath(args[0]), engine::KeyValueStore::getInstance()->toJson() + "\n")) {
             error = "cannot write the store " + args[0];
             return false;
         }
@@ -267,6 +302,16 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
         engine::Random::shared().seed(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
         if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
+    } else if (name == "key" || name == "key-down" || name == "key-up") {
+        const engine::KeyCode key = findKey(args[0])->key;
+        if (name != "key-up") director->queueKey(key, true);
+        if (name == "key") {
+            runFrames(1);
+            director->queueKey(key, false);
+            runFrames(1);
+        } else if (name == "key-up") {
+            director->queueKey(key, false);
+        }
     } else if (name == "quit") {
         quit_ = true;
         runtime_.requestQuit();

@@ -6,6 +6,10 @@
 //                        start of the next frame
 //   tap X Y              down, one frame, up, one frame
 //   tap-node PATH        tap the world centre of a node's bounding box (see NodePath.h); the node must be shown
+//   key-down KEY / key-up KEY
+//                        press or let go a key (escape, enter, space, left, right, up, down, p), delivered at
+//                        the start of the next frame
+//   key KEY              key-down, one frame, key-up, one frame
 //   screenshot FILE      the current frame as PNG
 //   dump FILE            the running scene as JSON (SceneDump.h)
 //   store FILE           the key-value store as one JSON object
@@ -16,8 +20,8 @@
 //   quit                 stops the program
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
-// of the line; FILE "-" is standard output. The whole script is checked before it runs; any error names the
-// line.
+// of the line; FILE "-" is standard output, and a relative FILE goes into the --out folder when one is given.
+// The whole script is checked before it runs; any error names the line.
 
 #include <string>
 #include <vector>
@@ -53,6 +57,8 @@ private:
     bool execute(const ScriptCommand& command, std::string& error);
     void runFrames(unsigned long count);
     void tap(float x, float y);
+    // A script's FILE in the --out folder (absolute paths and "-" as they are).
+    std::string outputPath(const std::string& file) const;
 
     Runtime& runtime_;
     bool quit_ = false;

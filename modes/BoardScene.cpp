@@ -12,6 +12,8 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "modes/KeyboardAim.h"
+#include "screens/BackKey.h"
 #include "screens/EndingLayer.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
@@ -88,6 +90,7 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         addChild(board, kBoardTag, kBoardTag);
         board_ = board;
         board->attachGame(this);
+        KeyboardAim::attach(board);
     } else if (engine::Label* notice = engine::Label::createWithTTF(
                    "This board is not built yet.\nPause, then Select Difficulty\nto go back.", "PoetsenOne-Regular.ttf", 20)) {
         // Said on screen, so a player who picked this mode is not left before an empty sky.
@@ -96,6 +99,16 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         notice->setPosition(0.5f * W, 0.55f * H);
         addChild(notice, kMissingBoardTag, kMissingBoardTag);
     }
+
+    // The back key and the pause key are the pause button while the game runs (the pause overlay takes them
+    // once it is open; the results take nothing).
+    BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, [this] {
+        const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
+        if (ended || getChildByTag(style_.pauseTag) != nullptr) return false;
+        NodeKit::playEffect("SE_Button_1.mp3");
+        pauseGame();
+        return true;
+    });
 
     engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
     if (style.scaledBoard) button->setScale(shrink);

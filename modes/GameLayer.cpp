@@ -203,6 +203,13 @@ void GameLayer::visitorHitTest() {
     }
 }
 
+bool GameLayer::endNow(bool, double shown) {
+    if (isGameEnded()) return false;
+    landing().score().setTarget(static_cast<int>(shown));
+    onGameEnd();
+    return true;
+}
+
 void GameLayer::onGameEnd() {
     if (isGameEnded()) return;
     markGameEnded();

@@ -16,6 +16,9 @@ public:
     void updateBalls(float dt);
     void checkThenAddMoreBalls();
     void onGameEnd();
+    // The endless board only loses: its ending is the one of the danger countdown run out, with `shown`
+    // points.
+    bool endNow(bool cleared, double shown) override;
 
     // The visitor's side of the bargain.
     void setVisitorEgg(BallSprite* egg) { visitorEgg_ = egg; }

@@ -138,7 +138,6 @@ int TimeTrialGameLayer::rowsToGo() const { return TimeTrialRules::distinctRows(c
 
 void TimeTrialGameLayer::afterLandingResolved(const LandingReport& report) {
     const int rows = rowsToGo();
-    showRowsToGo(rows);
     BallSprite* egg = report.egg;
     if (!report.groupBroke) {
         if (egg->row() < firstRow_) rising_ = true;
@@ -148,6 +147,9 @@ void TimeTrialGameLayer::afterLandingResolved(const LandingReport& report) {
             if (core().list().remove(egg)) egg->breakEggAnimation(1.05f, true, false);
         }
     }
+    // The rows the player is told about are the wall's as it stands: without an egg just taken off for
+    // going over the limit.
+    showRowsToGo(rowsToGo());
     const std::vector<BoardEgg*>& eggs = core().list().eggs();
     descending_ = std::all_of(eggs.begin(), eggs.end(), [this](const BoardEgg* e) { return e->row() > firstRow_; });
     if (report.blasted) {
@@ -165,6 +167,14 @@ void TimeTrialGameLayer::afterReload(const LandingReport& report) {
 
 bool TimeTrialGameLayer::checkGameClear() {
     if (!core().list().empty()) return false;
+    onGameEnd();
+    return true;
+}
+
+bool TimeTrialGameLayer::endNow(bool, double shown) {
+    if (isGameEnded()) return false;
+    elapsed_ = static_cast<float>(shown);
+    showScore(elapsed_);
     onGameEnd();
     return true;
 }

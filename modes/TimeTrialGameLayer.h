@@ -19,6 +19,8 @@ public:
     bool checkGameClear();
     // The board is cleared: the frame flies off, "Cleared" shows, and the scene shows the results.
     void onGameEnd();
+    // The time trial only clears: its clear runs with the clock at `shown` seconds.
+    bool endNow(bool cleared, double shown) override;
 
     float getElapsedTime() const { return elapsed_; }
     bool isRising() const { return rising_; }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
 
 using namespace ScreenKit;
@@ -42,10 +43,16 @@ bool GalleryPlaceholder::init() {
     auto* menu = engine::Menu::create(close);
     menu->setPosition(visible.width * 0.5f, visible.height * 0.38f);
     addChild(menu);
+    BackKey::onBack(this, [this, close] {
+        if (!close->isEnabled()) return false;
+        closeTouched(close);
+        return true;
+    });
     return true;
 }
 
-void GalleryPlaceholder::closeTouched(engine::Ref*) {
+void GalleryPlaceholder::closeTouched(engine::Ref* sender) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);  // removed next frame
     playButtonSound();
     runAction(engine::RemoveSelf::create());
 }

@@ -10,6 +10,7 @@
 #include "engine/Menu.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
@@ -91,6 +92,13 @@ bool PauseLayer::build(const Layout& layout) {
     if (!engine::Node::init()) return false;
     const engine::Size visible = visibleSize();
     swallowAllTouches(this);
+    // The back key is Resume / Close; in a game the pause key resumes too.
+    auto resume = [this] {
+        resumeTouched(nullptr);
+        return true;
+    };
+    backKey_ = titleVariant_ ? BackKey::onBack(this, resume)
+                             : BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, resume);
     setContentSize(visible);
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
@@ -226,6 +234,8 @@ void PauseLayer::vibratorTouched(engine::Ref* sender) {
 }
 
 void PauseLayer::resumeTouched(engine::Ref*) {
+    // The overlay is on its way out: its keys go to what is under it from now on.
+    if (backKey_ != nullptr) backKey_->setEnabled(false);
     SystemHelper::FireBaseManager::LogEvent("Settings_resumeTouched");
     playButtonSound();
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kResumeEvent);

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 
 namespace engine {
+class EventListenerKeyboard;
 class MenuItemSprite;
 class MenuItemToggle;
 }  // namespace engine
@@ -48,4 +49,5 @@ private:
     engine::ControlSlider* addSlider(const char* text, int tag, float volume, float y);
 
     bool titleVariant_ = false;
+    engine::EventListenerKeyboard* backKey_ = nullptr;  // bound to this overlay
 };

@@ -3,6 +3,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
+#include "screens/BackKey.h"
 #include "screens/ScreenKit.h"
 #include "services/SocialManager.h"
 #include "state/GameManager.h"
@@ -48,6 +49,13 @@ bool PopupCreator::initRatePopup() {
     menu->alignItemsHorizontallyWithPadding(50);
     menu->setPosition(visible.width * 0.5f, visible.height * 0.25f);
     addChild(menu);
+    // The back key is the close button: not before it shows, and once.
+    BackKey::onBack(this, [this, close] {
+        if (!close->isVisible() || !close->isEnabled()) return false;
+        close->setEnabled(false);
+        closePopup();
+        return true;
+    });
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "bridge/ServiceConfig.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Platform.h"
+#include "screens/BackKey.h"
 #include "screens/PauseLayer.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr const char* kTitleMusic = "BGM_Title.mp3";
 constexpr float kMusicDelay = 1.0f;
+constexpr int kMusicActionTag = 1;  // the delayed start of the title music
 
 struct ModeButton {
     const char* picture;
@@ -67,6 +70,11 @@ bool SelectGameMode::init() {
     addSettingsAndPrivacy();
     addHeadings();
     swallowAllTouches(this);
+    // The first screen: the back key leaves the game.
+    BackKey::onBack(this, [] {
+        engine::Director::getInstance()->end();
+        return true;
+    });
     return true;
 }
 
@@ -134,12 +142,19 @@ void SelectGameMode::onEnter() {
     SoundManager* sound = SoundManager::getInstance();
     if (sound->isPlayingMusic()) return;
     sound->stopAllMusics();
-    runAction(engine::Sequence::create(engine::DelayTime::create(kMusicDelay), engine::CallFunc::create([] {
+    engine::Action* music = engine::Sequence::create(engine::DelayTime::create(kMusicDelay), engine::CallFunc::create([] {
         SoundManager::getInstance()->playMusic(kTitleMusic);
-    })));
+    }));
+    music->setTag(kMusicActionTag);
+    runAction(music);
 }
 
-void SelectGameMode::goToSelectDifficulty(GameMode mode) { SceneFlow::chooseMode(mode); }
+void SelectGameMode::goToSelectDifficulty(GameMode mode) {
+    // The screen stays on through the fade, but its title music must not: the next screen starts the same
+    // track when it comes in, and a late call here would start it over.
+    stopActionByTag(kMusicActionTag);
+    SceneFlow::chooseMode(mode);
+}
 
 void SelectGameMode::endlessTouched(engine::Ref* sender) {
     playButtonSound();
@@ -167,7 +182,7 @@ void SelectGameMode::fossilTouched(engine::Ref* sender) {
     SystemHelper::FireBaseManager::LogEvent("SelectGameMode_FossilTouched");
     disableSender(sender);
     // Mode 3 and the first fossil difficulty, then the fossil title.
-    SceneFlow::chooseMode(GameMode::Fossil);
+    goToSelectDifficulty(GameMode::Fossil);
 }
 
 void SelectGameMode::settingTouched(engine::Ref*) {

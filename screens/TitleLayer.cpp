@@ -3,6 +3,7 @@
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
+#include "screens/BackKey.h"
 #include "screens/GalleryPlaceholder.h"
 #include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
@@ -126,6 +127,12 @@ void TitleLayer::addBackButton(engine::Menu* menu) {
     auto* backMenu = engine::Menu::create(back);
     backMenu->setPosition(lastBox.getMinX() + backSize.width * 0.5f, lastBox.getMinY() - backSize.height * 1.25f);
     addChild(backMenu, kBackMenu, kBackMenu);
+    // The back key is the back button (once: the button is disabled by its first use).
+    BackKey::onBack(this, [this, back] {
+        if (!back->isEnabled()) return false;
+        backTouched(back);
+        return true;
+    });
 }
 
 void TitleLayer::addHeadings(const char* modeHeadingText) {

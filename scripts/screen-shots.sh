@@ -36,14 +36,16 @@ EOF
         sed "s/^/[$name $size] /" || true
 }
 
-# 80 shots across the board, then the results of the lost endless game.
+# 80 shots across the board, then the results of the lost endless game. The same taps last longer on a taller
+# screen (its wall has further to sink): at 1080x2340 the game ends about 2470 frames after the last shot, so
+# both sizes wait 2900 frames, enough for the results to have come in.
 lose() {
     echo "frames 60"
     for i in $(seq 1 80); do
         echo "tap $(((i * 53) % 300 + 40)) 450"
         echo "frames 40"
     done
-    echo "frames 400"
+    echo "frames 2900"
     echo "screenshot OUT.png"
 }
 
@@ -73,6 +75,9 @@ for size in 750x1334 1080x2340; do
         shot 15_results_timetrial_cleared - --start title --mode 2
     printf 'frames 60\ntap-node 3/#0\nframes 90\nend-game lost 800\nframes 200\nscreenshot OUT.png\n' |
         shot 16_results_fossil_lost - --start title --mode 3
+    # "Ranking" on the results: the desktop's high-score table, with the game just ended.
+    printf 'frames 120\nend-game lost 2970\nframes 200\ntap-node 9/2/#1/#2\nframes 30\nscreenshot OUT.png\n' |
+        shot 18_high_score_table - --start game --mode 0 --difficulty 0
     # The twelfth game end offers the rate popup; its close button shows 1.5 s later.
     printf 'frames 120\nend-game lost 500\nframes 150\nscreenshot OUT.png\nframes 100\nscreenshot OUT_close.png\n' |
         shot 17_rate_popup game_end_timed=11 --start game --mode 0 --difficulty 0

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -171,6 +172,52 @@ TEST_F(GameProgramTest, EndGameNeedsAGameScene) {
     EXPECT_NE(result.err.find("script.txt:2"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("game scene"), std::string::npos) << result.err;
     EXPECT_EQ(run("end-game won 10\n", {"--start", "select"}).status, 2) << "cleared or lost only";
+}
+
+TEST_F(GameProgramTest, EndGameEndsTheGameAsItsBoardWould) {
+    // The endless board loses: the music stops for good, the foot stamps with the long vibration, the shown
+    // score is the one given, and the results come up over the stopped board.
+    ASSERT_EQ(run("frames 60\ntap 187.5 600\nframes 60\nend-game lost 2970\nframes 300\ndump end.json\n",
+                  {"--start", "game", "--mode", "0", "--difficulty", "0"})
+                  .status,
+              0);
+    std::vector<std::string> afterTheEnd;
+    bool ended = false;
+    for (const Json& line : callLog()) {
+        const std::string what = line["host"].text + line["audio"].text + " " + line["name"].text;
+        if (line["audio"].text == "playEffect" && line["name"].text == "SE_Shot.mp3") continue;
+        if (line["host"].text == "submitLeaderBoard") ended = true;
+        if (ended && (line.has("audio") || line["host"].text == "vibrateLightLong")) afterTheEnd.push_back(what);
+    }
+    const auto saw = [&](const std::string& what) {
+        return std::find(afterTheEnd.begin(), afterTheEnd.end(), what) != afterTheEnd.end();
+    };
+    EXPECT_TRUE(saw("vibrateLightLong ")) << "no stamp";
+    EXPECT_TRUE(saw("playEffect SE_Footfall.mp3"));
+    EXPECT_TRUE(saw("playEffect SE_Gameover.mp3"));
+    EXPECT_FALSE(saw("playBackgroundMusic BGM_Game.mp3"));
+    bool musicStopped = false;
+    for (const Json& line : callLog()) {
+        if (line["audio"].text == "stopBackgroundMusic") musicStopped = true;
+        if (line["audio"].text == "playBackgroundMusic") musicStopped = false;
+    }
+    EXPECT_TRUE(musicStopped) << "the game music plays on through the results";
+    const Json end = readJson("end.json");
+    ASSERT_NE(byTags(end, {9}), nullptr);
+    EXPECT_EQ(firstText(*byTags(end, {5})), "2970");
+
+    // The time trial clears: its chime and stage-clear sounds, then the results with the given time kept.
+    ASSERT_EQ(run("frames 60\nend-game cleared 95.7\nframes 300\nstore store.json\n",
+                  {"--start", "game", "--mode", "2", "--difficulty", "0"})
+                  .status,
+              0);
+    std::vector<std::string> effects;
+    for (const Json& line : callLog()) {
+        if (line["audio"].text == "playEffect") effects.push_back(line["name"].text);
+    }
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "SE_Chime.mp3"), effects.end());
+    EXPECT_NE(std::find(effects.begin(), effects.end(), "SE_StageClear.mp3"), effects.end());
+    EXPECT_EQ(readJson("store.json")["best_score_2_0"].number, 95);
 }
 
 TEST_F(GameProgramTest, TheWholeFlowByTapsFromTheSplashToAGameAndBack) {

@@ -77,11 +77,12 @@ protected:
         e.window.event = what;
         SDL_PushEvent(&e);
     }
-    void key(SDL_Keycode sym, bool repeat = false) {
+    void key(SDL_Keycode sym, bool repeat = false, bool down = true, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = window->windowId();
         e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&e);
     }
@@ -141,16 +142,23 @@ TEST_F(WindowInputTest, LosingFocusMidTouchCancelsIt) {
     EXPECT_EQ(seen[1].phase, 'c');
 }
 
-TEST_F(WindowInputTest, EscapeIsTheBackKeyAndCloseQuits) {
-    key(SDLK_ESCAPE);  // no hook: ignored
-    EXPECT_TRUE(window->pumpEvents());
-    int backs = 0;
-    window->onBackKey = [&] { ++backs; };
+TEST_F(WindowInputTest, KeysBecomeKeyEventsAndCloseQuits) {
+    std::vector<std::pair<engine::KeyCode, bool>> keys;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](engine::KeyCode k, engine::Event*) { keys.emplace_back(k, true); };
+    listener->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { keys.emplace_back(k, false); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene());
     key(SDLK_ESCAPE);
     key(SDLK_ESCAPE, true);  // auto-repeat is not another press
-    key(SDLK_SPACE);
-    EXPECT_TRUE(window->pumpEvents());
-    EXPECT_EQ(backs, 1);
+    key(SDLK_ESCAPE, false, false);
+    key(SDLK_LEFT);
+    key(SDLK_a);  // a key the game has no use for
+    key(SDLK_p);
+    pumpAndStep();
+    using K = engine::KeyCode;
+    const std::vector<std::pair<K, bool>> expected = {{K::Escape, true}, {K::Escape, false}, {K::Left, true}, {K::P, true}};
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(director()->getEventDispatcher()->isKeyPressed(K::Left));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -159,20 +167,41 @@ TEST_F(WindowInputTest, EscapeIsTheBackKeyAndCloseQuits) {
     EXPECT_TRUE(window->quitRequested());
 }
 
-TEST_F(WindowInputTest, ResizingKeepsTheFixedWidth) {
+TEST_F(WindowInputTest, F11AndAltEnterSwitchFullScreenWithoutReachingTheGame) {
+    int keys = 0;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](engine::KeyCode, engine::Event*) { ++keys; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene());
+    EXPECT_FALSE(window->isFullscreen());
+    key(SDLK_F11);
+    pumpAndStep();
+    EXPECT_TRUE(window->isFullscreen());
+    key(SDLK_RETURN, false, true, KMOD_LALT);
+    pumpAndStep();
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(keys, 0);
+    // The size kept for the next start is the window's, not the full screen's.
+    EXPECT_EQ(window->placement().width, 300);
+    EXPECT_EQ(window->placement().height, 600);
+}
+
+TEST_F(WindowInputTest, ResizingKeepsTheFrameAndMapsTouchesThroughTheFit) {
     SDL_Window* sdlWindow = SDL_GetWindowFromID(window->windowId());
     ASSERT_NE(sdlWindow, nullptr);
-    SDL_SetWindowSize(sdlWindow, 400, 1000);
+    SDL_SetWindowSize(sdlWindow, 900, 900);
     EXPECT_TRUE(window->pumpEvents());
-    EXPECT_EQ(director()->getFrameSize(), engine::Size(400, 1000));
-    EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 375.f);
-    EXPECT_FLOAT_EQ(director()->getVisibleSize().height, 937.5f);
-    // Touches follow the new mapping: 400 px show 375 points.
-    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 500);
+    EXPECT_EQ(director()->getFrameSize(), engine::Size(300, 600));
+    EXPECT_FLOAT_EQ(director()->getVisibleSize().height, 750.f);
+    // A 450 x 900 frame centred in the square: bars of 225 on each side.
+    EXPECT_EQ(window->currentFit().box, engine::Rect(225, 0, 450, 900));
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 450);  // on the left bar: no touch
+    mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 450);
+    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 450, 450);
     pumpAndStep();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FLOAT_EQ(seen[0].at.x, 187.5f);
-    EXPECT_FLOAT_EQ(seen[0].at.y, 468.75f);
+    EXPECT_FLOAT_EQ(seen[0].at.y, 375.f);
+    EXPECT_EQ(window->placement().width, 900);
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST_F(LandingResolution, APushUpEggRaisesTheWallForTwoSeconds) {
     EXPECT_FALSE(board_->wallRising());
 }
 
+TEST_F(LandingResolution, APushUpOnTheComboLandingLeavesItsAnnouncement) {
+    makeBoard();
+    loadPairs();
+    board_->core().list().eggs()[15]->storeBallBonus(1);  // the third pair's first red, row 20
+    const auto cells = pairCells();
+    for (int i = 0; i < 3; ++i) {
+        clearAudio();
+        board_->landActiveAt(BallKind::Red, cells[i].first, cells[i].second);
+        if (i < 2) stepFrames(60);
+    }
+    ASSERT_TRUE(board_->wallRising());
+    EXPECT_EQ(board_->combo().combo(), 3);
+    stepFrames(12);
+    EXPECT_EQ(countEffect("SE_Combo_1.mp3"), 1);
+    stepFrames(3);
+    EXPECT_EQ(countEffect("SE_MoveUp.mp3"), 1);
+}
+
 TEST_F(LandingResolution, AMultiplierRunsTwentySecondsWithItsBadge) {
     makeBoard();
     loadPairs();

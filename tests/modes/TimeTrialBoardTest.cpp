@@ -156,6 +156,19 @@ TEST_F(TimeTrialBoard, AShotThatWouldMakeTheWallTooDeepBreaksAtOnce) {
     }
 }
 
+TEST_F(TimeTrialBoard, TheRowsToGoNeverCountAnEggTakenOffForGoingTooDeep) {
+    // On hard the wall may have 30 distinct rows: a shot that would make it 31 is taken off, and the caption
+    // says 30, as the wall stands.
+    for (int wallRows : {29, 30}) {
+        SCOPED_TRACE(wallRows);
+        TimeTrialGameScene* game = runTrialScene(EndlessMode::Hard);
+        trial_->loadPicture(9 + wallRows - 1, std::vector<std::string>(static_cast<size_t>(wallRows), "b"));
+        trial_->landActiveAt(BallKind::Red, 0, 8);
+        EXPECT_EQ(trial_->rowsToGo(), 30);
+        EXPECT_EQ(text(game->getCaptionLabel()), "Rows\nTo Go\n30");
+    }
+}
+
 TEST_F(TimeTrialBoard, AnEggThatReachesTheFrameSticksToItInTheColumnItCameFrom) {
     struct Case {
         const char* what;

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LogCapture.h"
 #include "SoundFiles.h"
@@ -116,14 +118,22 @@ TEST_F(PlatformTest, BrowserStaysClosedUnlessTurnedOn) {
     EXPECT_EQ(opened_.size(), 1u);
 }
 
-TEST_F(PlatformTest, AMissingBrowserIsReportedOnceAndTheAddressStillRecorded) {
+TEST_F(PlatformTest, AMissingBrowserGivesOneLineAndTheAddressToShowEachTime) {
     LogCapture log;
+    std::vector<std::string> toShow;
+    Platform::setNoBrowserObserver([&](const std::string& url) { toShow.push_back(url); });
     Platform::setBrowserLauncher("pellomar-no-such-browser");
     Platform::setLaunchBrowser(true);
     EXPECT_FALSE(Platform::openURL("https://example.org/1"));
     EXPECT_FALSE(Platform::openURL("https://example.org/2"));
     EXPECT_EQ(opened_.size(), 2u);
-    EXPECT_EQ(log.count("pellomar-no-such-browser"), 1u);
+    EXPECT_EQ(log.count("pellomar-no-such-browser"), 2u);
+    EXPECT_EQ(log.count("https://example.org/1 not opened: pellomar-no-such-browser is not installed"), 1u);
+    EXPECT_EQ(toShow, (std::vector<std::string>{"https://example.org/1", "https://example.org/2"}));
+    // With the browser off nothing is missing: the address is only logged.
+    Platform::setLaunchBrowser(false);
+    EXPECT_TRUE(Platform::openURL("https://example.org/3"));
+    EXPECT_EQ(toShow.size(), 2u);
 }
 
 }  // namespace

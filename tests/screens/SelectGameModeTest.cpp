@@ -81,6 +81,23 @@ TEST_F(SelectGameModeTest, EnteringWithTheTitleMusicPlayingNeitherRestartsNorSto
     EXPECT_TRUE(audio().callsOf("stopBackgroundMusic").empty());
 }
 
+TEST_F(SelectGameModeTest, AModePickedBeforeTheTitleMusicStartsItOnceOnTheNextScreen) {
+    for (const char* mode : {"ENDLESS PUZZLE", "FOSSIL CHALLENGE"}) {
+        SCOPED_TRACE(mode);
+        SoundManager::getInstance()->stopAllMusics();
+        const int startsBefore = audio().trackStarts();
+        SelectGameMode* screen = open();
+        // Picked 0.7 s in: the difficulty screen comes in halfway through the 0.5 s fade and starts the title
+        // music; the mode selection's own call, due at 1 s while it is still fading out, is dropped with the change.
+        stepFrames(framesFor(0.7));
+        tapNode(modeButton(screen, mode));
+        finishTransition();
+        stepFrames(framesFor(2.0));
+        EXPECT_EQ(audio().currentTrack(), "BGM_Title.mp3");
+        EXPECT_EQ(audio().trackStarts() - startsBefore, 1);
+    }
+}
+
 TEST_F(SelectGameModeTest, ModeButtonsWriteTheModeAndFadeToTheirDifficultyScreen) {
     struct Case {
         const char* title;

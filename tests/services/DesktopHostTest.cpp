@@ -9,9 +9,11 @@
 #include "bridge/NativeBridge.h"
 #include "bridge/ServiceConfig.h"
 #include "host/DesktopHost.h"
+#include "host/Leaderboards.h"
 #include "services/FireBaseManager.h"
 #include "services/SocialManager.h"
 #include "services/Vibrator.h"
+#include "state/GameManager.h"
 #include "state/RKMachine.h"
 
 namespace {
@@ -90,13 +92,16 @@ TEST_F(DesktopHostTest, BannerHeightIsASetting) {
     EXPECT_NEAR(RKMachine::getAdHeight(), 128.7f, 1e-3);
 }
 
-TEST_F(DesktopHostTest, LeaderboardSubmissionsAreKeptPerLeaderboard) {
+TEST_F(DesktopHostTest, LeaderboardSubmissionsAreKeptPerLeaderboardWithTheirDates) {
     install(keepingDataIn(folder()));
+    setClock(1767225600);  // 2026-01-01 00:00:00 UTC
     SystemHelper::SocialManager::submitScoreToGameService("Brisquet_Fossil_Panic", 1200.7f);
+    advanceClock(90061);
     SystemHelper::SocialManager::submitScoreToGameService("Brisquet_Fossil_Panic", 800.f);
     SystemHelper::SocialManager::submitScoreToGameService("CgkIu7PQ6pAfEAIQAQ", 55.f);
-    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "Brisquet_Fossil_Panic")), "1200\n800\n");
-    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "CgkIu7PQ6pAfEAIQAQ")), "55\n");
+    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "Brisquet_Fossil_Panic")),
+              "1200 2026-01-01T00:00:00Z\n800 2026-01-02T01:01:01Z\n");
+    EXPECT_EQ(fileText(DesktopHost::leaderboardFile(options_, "CgkIu7PQ6pAfEAIQAQ")), "55 2026-01-02T01:01:01Z\n");
     EXPECT_EQ(std::filesystem::path(DesktopHost::leaderboardFolder(options_)).parent_path().string(), folder());
 
     log_.clear();
@@ -105,12 +110,40 @@ TEST_F(DesktopHostTest, LeaderboardSubmissionsAreKeptPerLeaderboard) {
     EXPECT_EQ(log_.countExact("leaderboard CgkIu7PQ6pAfEAIQAQ: best 55"), 1u);
 }
 
+TEST_F(DesktopHostTest, OlderFilesWithoutDatesStillReadAndTimesAreBestWhenFewest) {
+    DesktopHostOptions options = keepingDataIn(folder());
+    std::vector<std::string> shown;
+    options.onShowLeaderboard = [&](const std::string& board, const std::string& file, bool keepsTimes) {
+        shown.push_back(board + (keepsTimes ? " times " : " scores ") + file);
+    };
+    install(options);
+    const std::string trial = "CgkIu7PQ6pAfEAIQBw";  // the time trial on easy
+    std::filesystem::create_directories(DesktopHost::leaderboardFolder(options_));
+    std::ofstream(DesktopHost::leaderboardFile(options_, trial)) << "95\n120 2026-01-03T10:00:00Z\nnot a line\n61\n";
+    const std::vector<host::LeaderboardEntry> read = host::readLeaderboard(DesktopHost::leaderboardFile(options_, trial));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].score, 120);
+    EXPECT_EQ(read[1].date, "2026-01-03T10:00:00Z");
+    EXPECT_EQ(read[0].date, "");
+    const auto fastest = host::bestEntries(read, true, 2);
+    ASSERT_EQ(fastest.size(), 2u);
+    EXPECT_EQ(fastest[0].score, 61);
+    EXPECT_EQ(fastest[1].score, 95);
+
+    GameManager::getInstance()->setGameMode(GameMode::TimeTrial);
+    GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Easy);
+    SystemHelper::SocialManager::showLeaderBoardService();
+    EXPECT_EQ(log_.countExact("leaderboard " + trial + ": best 61"), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], trial + " times " + DesktopHost::leaderboardFile(options_, trial));
+}
+
 TEST_F(DesktopHostTest, LeaderboardNamesCannotLeaveTheirFolder) {
     install(keepingDataIn(folder()));
     submitScoreToGameCenter("../../escape", 3.f);
     const std::string file = DesktopHost::leaderboardFile(options_, "../../escape");
     EXPECT_EQ(std::filesystem::path(file).parent_path().string(), DesktopHost::leaderboardFolder(options_));
-    EXPECT_EQ(fileText(file), "3\n");
+    EXPECT_EQ(fileText(file).substr(0, 2), "3 ");
 }
 
 TEST_F(DesktopHostTest, LeaderboardsAreEmptyAtFirst) {

@@ -3,7 +3,7 @@
 // dispatcher.
 //
 // Frame loop, in this order:
-//   1. queued input (touches in arrival order), each dispatched synchronously;
+//   1. queued input (touches and keys in arrival order), each dispatched synchronously;
 //   2. main-thread work posted from other threads (finished texture loads, host callbacks);
 //   3. scheduler tick with this frame's dt: (a) all actions step, (b) update(dt) of scheduled nodes in the
 //      order they were scheduled, (c) timers;
@@ -32,6 +32,7 @@ class ActionManager;
 class EventDispatcher;
 enum class TouchPhase;
 class Renderer;
+enum class KeyCode;
 
 // A replacing fade through a colour (black by default). Input is off for its whole length.
 class TransitionFade;
@@ -93,6 +94,7 @@ public:
 
     // Input from a backend or a test; delivered at the start of the next frame.
     void queueTouch(TouchPhase phase, int id, Vec2 designLocation);
+    void queueKey(KeyCode key, bool pressed);
 
     // Work to run on the main thread at step 2 of a coming frame (thread-safe).
     void runOnMainThread(std::function<void()> work);
@@ -104,6 +106,9 @@ public:
     // Application callbacks installed by the host program.
     std::function<void()> onEnterBackground;
     std::function<void()> onEnterForeground;
+    // The game asks to quit (the back key on its first screen): `end` runs it; without one it logs a line.
+    std::function<void()> onEnd;
+    void end();
 
     ~Director();
 

@@ -1,11 +1,13 @@
 #pragma once
-// Touch and custom events.
+// Touch, key and custom events.
 //
 // Listeners are bound to a node: they are active only while the node is running and not paused, and they go
 // when the node is cleaned up or destroyed. Touch priority follows drawing order: the node drawn last is asked
 // first (higher z first; equal z, later arrival first; a child with z >= 0 before its parent; a negative-z
 // child after it). A one-by-one listener whose onTouchBegan returns true claims the touch: only it receives
 // that touch's moved/ended/cancelled; with swallowing on, listeners below it never see the touch.
+// Key events go to the active keyboard listeners in the same order (the node drawn last first) until one
+// stops the event's propagation: an overlay's back key is taken before the screen under it sees the key.
 // Custom events reach every active listener of that name synchronously, before dispatch returns.
 
 #include <functional>
@@ -58,6 +60,9 @@ private:
     void* data_;
 };
 
+// The keys a game may react to; every other key is Unknown. Escape is also the phone's back key.
+enum class KeyCode { Unknown, Escape, Enter, Space, Left, Right, Up, Down, P };
+
 class EventListener : public Ref {
 public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -87,6 +92,17 @@ private:
     EventListenerTouchOneByOne() = default;
     friend class EventDispatcher;
     bool swallow_ = false;
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    // A handler that takes the key calls event->stopPropagation(): listeners below then do not see it.
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+private:
+    EventListenerKeyboard() = default;
 };
 
 class EventListenerCustom : public EventListener {
@@ -119,7 +135,13 @@ public:
     using TouchPhase = engine::TouchPhase;
     void dispatchTouch(TouchPhase phase, int id, Vec2 location);
 
-    // Input switch (off during scene transitions).
+    // Backends and tests feed keys through this (the director queues them with the touches). Auto-repeat is
+    // not a new press: a backend sends one press and one release.
+    void dispatchKey(KeyCode key, bool pressed);
+    // Whether the key is held down now, whoever took its press (kept while input is off, too).
+    bool isKeyPressed(KeyCode key) const;
+
+    // Input switch for touches and keys (off during scene transitions).
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
     bool isTouchEnabled() const { return touchEnabled_; }
 

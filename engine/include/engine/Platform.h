@@ -28,8 +28,11 @@ public:
     static void setLaunchBrowser(bool enabled);
     // The program that opens addresses: a name looked up on PATH, or a path (tests point it at a stand-in).
     static void setBrowserLauncher(const std::string& program);
+    // Told each address that could not be opened because the launcher is missing (the one log line says so
+    // too), so the program can show the address to the player instead.
+    static void setNoBrowserObserver(std::function<void(const std::string&)> observer);
     static void setFrameCounter(std::function<uint64_t()> counter);
-    // Observer off, browser off, the launcher back to xdg-open, frame 0.
+    // Observers off, browser off, the launcher back to xdg-open, frame 0.
     static void reset();
 
     // Whether the scheme is one that openURL opens.

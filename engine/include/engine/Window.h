@@ -3,12 +3,18 @@
 // an offscreen frame (headless runs, tests, machines without a display) drawn by SDL's software renderer into a
 // surface. Both draw through SDL_RenderGeometry.
 //
+// The frame keeps the shape it was opened with, whatever the window's shape later: a window of another shape
+// shows the whole frame as large as it fits, centred, with black bars on the other two sides (FrameFit). The
+// director's frame size, and so the visible size and every screen's layout, never change with the window;
+// only the pixels the frame is drawn at follow the window, so it stays sharp at any size.
+//
 // Input (windowed only), turned into the engine's terms:
-//   - the left mouse button is touch 0: press = began, drag = moved, release = ended, in design points;
+//   - the left mouse button is touch 0, mapped through the same fit: press = began (a press on a bar is no
+//     touch), drag = moved, release = ended, in design points (a drag onto a bar stays on the frame's edge);
+//   - keys go to the director as key events (see Events.h), one press and one release each, auto-repeat
+//     left out; F11 and Alt+Enter switch full screen instead, the game never sees them;
 //   - closing the window asks to quit;
-//   - Escape is the device's back key: `onBackKey` runs (nothing happens when it is not set);
-//   - losing / regaining focus run the director's onEnterBackground / onEnterForeground callbacks;
-//   - a resize sets the director's frame size and keeps the fixed-width design resolution.
+//   - losing / regaining focus run the director's onEnterBackground / onEnterForeground callbacks.
 
 #include <cstdint>
 #include <functional>
@@ -22,10 +28,36 @@ namespace engine {
 
 class Renderer;
 
+// Where a frame of a fixed shape sits in an output of any shape: as large as fits, centred, whole pixels.
+// Output and frame coordinates are pixels from the top-left corner.
+struct FrameFit {
+    static FrameFit of(Size frame, Size output);
+    // An output pixel in frame pixels (outside the frame on a bar), and back.
+    Vec2 toFrame(Vec2 output) const;
+    Vec2 toOutput(Vec2 frame) const;
+    bool contains(Vec2 output) const;
+
+    Size frame;
+    Rect box;  // the frame's place in the output
+};
+
+// A window's size and place, as the desktop keeps them between runs (window units; the size is the window's
+// when it is neither maximised nor full screen).
+struct WindowPlacement {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    bool maximized = false;
+};
+
 class Window {
 public:
-    // A window of `width` × `height` (window units); null, with one log line, when there is no display.
-    static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync = true);
+    // The smallest window the frame is shown in, window units.
+    static constexpr int kMinimumWidth = 240, kMinimumHeight = 320;
+
+    // A window showing a frame of `width` × `height` (window units), opened at that size, or at `place` when
+    // one is given and lies on a display now; null, with one log line, when there is no display.
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync = true,
+                                        const WindowPlacement* place = nullptr);
     // An offscreen frame of `width` × `height` pixels on SDL's software renderer; null, with one log line, when
     // it cannot be made.
     static std::unique_ptr<Window> offscreen(int width, int height);
@@ -37,9 +69,19 @@ public:
     bool isOffscreen() const;
     // The SDL window id (0 offscreen), for code that posts events to this window.
     uint32_t windowId() const;
-    // The frame in pixels (the drawable size of a window, which may differ from its size on a high-density
-    // screen).
+    // The frame in pixels (a window's drawable size when it was opened, which may differ from its size on a
+    // high-density screen). It stays so while the window is resized.
     Size getFrameSize() const;
+    // Where the frame is shown in the window's drawable area now (the whole frame offscreen).
+    FrameFit currentFit() const;
+    // The window's size and place to keep for the next start (the last ones it had in neither maximised nor
+    // full-screen state); zero offscreen.
+    WindowPlacement placement() const;
+    // Full screen on the window's display, or back to the window it was.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // The window's icon, from RGBA pixels (top row first); false when it cannot be set.
+    bool setIcon(const std::vector<uint8_t>& rgba, int width, int height);
 
     // The renderer the director draws with.
     Renderer& renderer();
@@ -57,9 +99,6 @@ public:
 
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
-
-    // The back key. Unset by default: the key is ignored.
-    std::function<void()> onBackKey;
 
 private:
     Window();

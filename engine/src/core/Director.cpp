@@ -35,10 +35,14 @@ struct Director::Impl {
     uint64_t transitionStartFrame = 0;
     RefPtr<Scene> pending;
 
+    // A touch, or a key when `isKey` (touches and keys are delivered in the order they came).
     struct QueuedTouch {
         TouchPhase phase;
         int id;
         Vec2 location;
+        bool isKey = false;
+        KeyCode key = KeyCode::Unknown;
+        bool pressed = false;
     };
     std::mutex queueMutex;
     std::vector<QueuedTouch> touches;
@@ -102,6 +106,7 @@ void Director::resetState() {
     renderer_ = nullptr;
     onEnterBackground = nullptr;
     onEnterForeground = nullptr;
+    onEnd = nullptr;
     Clock::setFake(nullptr);
 }
 
@@ -173,6 +178,19 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
     impl_->touches.push_back({phase, id, designLocation});
 }
 
+void Director::queueKey(KeyCode key, bool pressed) {
+    std::lock_guard lock(impl_->queueMutex);
+    impl_->touches.push_back({EventDispatcher::TouchPhase::Began, 0, {}, true, key, pressed});
+}
+
+void Director::end() {
+    if (onEnd) {
+        onEnd();
+    } else {
+        log("engine", "end: no host to quit");
+    }
+}
+
 void Director::runOnMainThread(std::function<void()> work) {
     if (!work) return;
     std::lock_guard lock(impl_->queueMutex);
@@ -208,7 +226,13 @@ void Director::deliverQueuedTouches() {
         std::lock_guard lock(impl_->queueMutex);
         touches.swap(impl_->touches);
     }
-    for (const Impl::QueuedTouch& touch : touches) eventDispatcher_->dispatchTouch(touch.phase, touch.id, touch.location);
+    for (const Impl::QueuedTouch& touch : touches) {
+        if (touch.isKey) {
+            eventDispatcher_->dispatchKey(touch.key, touch.pressed);
+        } else {
+            eventDispatcher_->dispatchTouch(touch.phase, touch.id, touch.location);
+        }
+    }
 }
 
 void Director::runMainThreadWork() {

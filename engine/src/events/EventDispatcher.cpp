@@ -19,6 +19,7 @@ struct EventDispatcher::Impl {
         std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;  // in priority order
     };
     std::map<int, TouchState> touches;
+    std::unordered_set<int> heldKeys;
 
     bool isActive(const EventListener* listener) const {
         const Node* node = listener->node_;
@@ -140,6 +141,27 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::touchListenersInPriori
         if (impl_->isActive(listener.get())) result.push_back(listener.get());
     }
     return result;
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    Impl* d = impl();
+    if (pressed) {
+        d->heldKeys.insert(static_cast<int>(key));
+    } else {
+        d->heldKeys.erase(static_cast<int>(key));
+    }
+    if (!touchEnabled_) return;
+    Event event;
+    for (const auto& listener : d->inPriorityOrder<EventListenerKeyboard>()) {
+        if (!d->isActive(listener.get())) continue;
+        auto handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        if (handler) handler(key, &event);
+        if (event.isStopped()) break;
+    }
+}
+
+bool EventDispatcher::isKeyPressed(KeyCode key) const {
+    return impl_ != nullptr && impl_->heldKeys.count(static_cast<int>(key)) > 0;
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {

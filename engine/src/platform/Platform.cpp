@@ -31,7 +31,7 @@ struct PlatformState {
     std::function<uint64_t()> frameCounter;
     bool launchBrowser = false;
     std::string launcher = kDefaultLauncher;
-    bool reportedMissingLauncher = false;
+    std::function<void(const std::string&)> noBrowserObserver;
 };
 
 PlatformState& state() {
@@ -121,14 +121,13 @@ bool Platform::openURL(const std::string& url) {
 
     const std::optional<std::string> program = findProgram(launcher);
     if (!program) {
-        bool first;
+        log("platform", "address %s not opened: %s is not installed", url.c_str(), launcher.c_str());
+        std::function<void(const std::string&)> noBrowser;
         {
             std::lock_guard lock(s.mutex);
-            first = !s.reportedMissingLauncher;
-            s.reportedMissingLauncher = true;
+            noBrowser = s.noBrowserObserver;
         }
-        if (first) log("platform", "%s is not installed: addresses are not opened in a browser", launcher.c_str());
-        log("platform", "address %s not opened: no browser", url.c_str());
+        if (noBrowser) noBrowser(url);
         return false;
     }
     log("platform", "opening %s with %s", url.c_str(), program->c_str());
@@ -151,7 +150,12 @@ void Platform::setBrowserLauncher(const std::string& program) {
     PlatformState& s = state();
     std::lock_guard lock(s.mutex);
     s.launcher = program.empty() ? kDefaultLauncher : program;
-    s.reportedMissingLauncher = false;
+}
+
+void Platform::setNoBrowserObserver(std::function<void(const std::string&)> observer) {
+    PlatformState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.noBrowserObserver = std::move(observer);
 }
 
 void Platform::setFrameCounter(std::function<uint64_t()> counter) {
@@ -167,7 +171,7 @@ void Platform::reset() {
     s.frameCounter = nullptr;
     s.launchBrowser = false;
     s.launcher = kDefaultLauncher;
-    s.reportedMissingLauncher = false;
+    s.noBrowserObserver = nullptr;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Log.h"
@@ -10,6 +12,26 @@ namespace engine {
 
 namespace {
 constexpr int kMouseTouchId = 0;
+
+KeyCode keyCodeOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_p: return KeyCode::P;
+        default: return KeyCode::Unknown;
+    }
+}
+
+bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_F11) return true;
+    const bool enter = key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT) != 0;
+}
 }  // namespace
 
 struct Window::Impl {
@@ -20,9 +42,12 @@ struct Window::Impl {
     // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
     // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
     SDL_Texture* frameTarget = nullptr;
+    Size frame;  // the shape the window was opened with, in drawable pixels
+    WindowPlacement place;
     bool ownsVideo = false;
     bool mouseDown = false;
     bool inForeground = true;
+    bool warnedNoTargets = false;
 
     ~Impl() {
         renderer.reset();
@@ -33,31 +58,77 @@ struct Window::Impl {
         if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Window coordinates → frame pixels → design points.
-    Vec2 toDesign(int windowX, int windowY) const {
-        int ww = 1, wh = 1, pw = 1, ph = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
-        const float px = static_cast<float>(windowX) * static_cast<float>(pw) / static_cast<float>(ww);
-        const float py = static_cast<float>(windowY) * static_cast<float>(ph) / static_cast<float>(wh);
-        return Director::getInstance()->convertFrameToDesign({px, py});
+    Size outputSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
     }
 
-    void frameResized() {
-        int pw = 0, ph = 0;
-        if (SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
-        Director* director = Director::getInstance();
-        director->setFrameSize(static_cast<float>(pw), static_cast<float>(ph));
-        director->setDesignResolutionSize(director->getDesignResolutionSize().width,
-                                          director->getDesignResolutionSize().height, ResolutionPolicy::FixedWidth);
+    // Window coordinates → drawable pixels.
+    Vec2 toOutput(int windowX, int windowY) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Size output = outputSize();
+        return {static_cast<float>(windowX) * output.width / static_cast<float>(std::max(ww, 1)),
+                static_cast<float>(windowY) * output.height / static_cast<float>(std::max(wh, 1))};
+    }
+
+    // Where the frame is drawn: fitted, or over the whole window when the renderer has no render targets.
+    FrameFit fit() const {
+        if (SDL_RenderTargetSupported(sdlRenderer)) return FrameFit::of(frame, outputSize());
+        FrameFit whole;
+        whole.frame = frame;
+        whole.box = Rect({}, outputSize());
+        return whole;
+    }
+
+    // Drawable pixels → frame pixels → design points; a point on a bar is held to the frame's edge.
+    Vec2 toDesign(Vec2 output) const {
+        const Vec2 inFrame = fit().toFrame(output);
+        const Vec2 held(std::clamp(inFrame.x, 0.f, frame.width), std::clamp(inFrame.y, 0.f, frame.height));
+        return Director::getInstance()->convertFrameToDesign(held);
+    }
+
+    // The size and place worth keeping: only those of a plain window.
+    void notePlacement() {
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        place.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+            return;
+        }
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.width, &place.height);
+    }
+
+    void key(const SDL_KeyboardEvent& event, bool pressed) {
+        if (event.repeat) return;
+        if (isFullscreenToggle(event)) {
+            if (pressed) toggleFullscreen();
+            return;
+        }
+        const KeyCode code = keyCodeOf(event.keysym.sym);
+        if (code != KeyCode::Unknown) Director::getInstance()->queueKey(code, pressed);
+    }
+
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            log("window", "cannot switch full screen: %s", SDL_GetError());
+        }
     }
 
     // Makes the frame texture match the output and draws into it from now on.
     void targetFrame() {
-        if (!window || !SDL_RenderTargetSupported(sdlRenderer)) return;
+        if (!window) return;
+        if (!SDL_RenderTargetSupported(sdlRenderer)) {
+            if (!warnedNoTargets) log("window", "the renderer cannot draw into textures: the frame fills the window");
+            warnedNoTargets = true;
+            return;
+        }
         SDL_SetRenderTarget(sdlRenderer, nullptr);
-        int w = 0, h = 0, tw = 0, th = 0;
-        SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+        const Rect box = FrameFit::of(frame, outputSize()).box;
+        const int w = static_cast<int>(box.size.width), h = static_cast<int>(box.size.height);
+        int tw = 0, th = 0;
         if (frameTarget) SDL_QueryTexture(frameTarget, nullptr, nullptr, &tw, &th);
         if (frameTarget && (tw != w || th != h)) {
             SDL_DestroyTexture(frameTarget);
@@ -88,7 +159,21 @@ struct Window::Impl {
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync) {
+namespace {
+// Whether a window at `place` would show on one of the displays now (a display may have gone since).
+bool onSomeDisplay(const WindowPlacement& place) {
+    if (place.width < Window::kMinimumWidth || place.height < Window::kMinimumHeight) return false;
+    const SDL_Point centre{place.x + place.width / 2, place.y + place.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, bool vsync,
+                                     const WindowPlacement* place) {
     // The first click on an unfocused window is a tap too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -98,12 +183,17 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     std::unique_ptr<Window> result(new Window());
     Impl& impl = *result->impl_;
     impl.ownsVideo = true;
-    impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool restored = place != nullptr && onSomeDisplay(*place);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (restored && place->maximized ? SDL_WINDOW_MAXIMIZED : 0);
+    impl.window = restored ? SDL_CreateWindow(title.c_str(), place->x, place->y, place->width, place->height, flags)
+                           : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                              height, flags);
     if (!impl.window) {
         log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(impl.window, kMinimumWidth, kMinimumHeight);
     const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
@@ -112,6 +202,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
     impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
+    // The frame's shape is the one asked for, in drawable pixels (twice the window units on a dense screen).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(impl.window, &ww, &wh);
+    const Size output = impl.outputSize();
+    impl.frame = {static_cast<float>(width) * output.width / static_cast<float>(std::max(ww, 1)),
+                  static_cast<float>(height) * output.width / static_cast<float>(std::max(ww, 1))};
+    impl.place = {0, 0, width, height, false};
+    if (restored) impl.place = *place;
+    impl.notePlacement();
     return result;
 }
 
@@ -138,9 +237,34 @@ uint32_t Window::windowId() const { return impl_->window ? SDL_GetWindowID(impl_
 
 Size Window::getFrameSize() const {
     if (impl_->surface) return {static_cast<float>(impl_->surface->w), static_cast<float>(impl_->surface->h)};
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->sdlRenderer, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return impl_->frame;
+}
+
+FrameFit Window::currentFit() const {
+    if (impl_->surface) return FrameFit::of(getFrameSize(), getFrameSize());
+    return impl_->fit();
+}
+
+WindowPlacement Window::placement() const { return impl_->window ? impl_->place : WindowPlacement{}; }
+
+void Window::toggleFullscreen() {
+    if (impl_->window) impl_->toggleFullscreen();
+}
+
+bool Window::isFullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool Window::setIcon(const std::vector<uint8_t>& rgba, int width, int height) {
+    if (!impl_->window || width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return false;
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 Renderer& Window::renderer() { return *impl_->renderer; }
@@ -154,29 +278,38 @@ bool Window::pumpEvents() {
             case SDL_QUIT:
                 quitRequested_ = true;
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
+            case SDL_MOUSEBUTTONDOWN: {
+                const Vec2 at = impl_->toOutput(event.button.x, event.button.y);
+                const bool onFrame = currentFit().contains(at);
+                if (event.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown && onFrame) {
                     impl_->mouseDown = true;
-                    director->queueTouch(TouchPhase::Began, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Began, kMouseTouchId, impl_->toDesign(at));
                 }
                 break;
+            }
             case SDL_MOUSEMOTION:
                 if (impl_->mouseDown) {
-                    director->queueTouch(TouchPhase::Moved, kMouseTouchId, impl_->toDesign(event.motion.x, event.motion.y));
+                    director->queueTouch(TouchPhase::Moved, kMouseTouchId,
+                                         impl_->toDesign(impl_->toOutput(event.motion.x, event.motion.y)));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
                     impl_->mouseDown = false;
-                    director->queueTouch(TouchPhase::Ended, kMouseTouchId, impl_->toDesign(event.button.x, event.button.y));
+                    director->queueTouch(TouchPhase::Ended, kMouseTouchId,
+                                         impl_->toDesign(impl_->toOutput(event.button.x, event.button.y)));
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && onBackKey) onBackKey();
+            case SDL_KEYUP:
+                impl_->key(event.key, event.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: impl_->frameResized(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_RESTORED: impl_->notePlacement(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: impl_->focusChanged(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->focusChanged(true); break;
                     default: break;
@@ -200,7 +333,12 @@ void Window::present() {
     impl_->renderer->flush();
     if (impl_->frameTarget) {
         SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
-        SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, nullptr);
+        SDL_SetRenderDrawColor(impl_->sdlRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(impl_->sdlRenderer);  // the bars
+        const Rect box = currentFit().box;
+        const SDL_Rect place{static_cast<int>(box.origin.x), static_cast<int>(box.origin.y),
+                             static_cast<int>(box.size.width), static_cast<int>(box.size.height)};
+        SDL_RenderCopy(impl_->sdlRenderer, impl_->frameTarget, nullptr, &place);
     }
     SDL_RenderPresent(impl_->sdlRenderer);
 }
