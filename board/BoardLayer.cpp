@@ -76,7 +76,10 @@ BallBonus BoardLayer::dealBonus() {
 }
 
 BallSprite* BoardLayer::addWallEgg(BallColor kind, Vec2 position, float addition, int z) {
-    BallSprite* egg = NodeKit::eggOfKind(kind);
+    return addWallEgg(NodeKit::eggOfKind(kind), position, addition, z);
+}
+
+BallSprite* BoardLayer::addWallEgg(BallSprite* egg, Vec2 position, float addition, int z) {
     if (egg == nullptr) return nullptr;
     egg->setScale(kEggScale);
     egg->setPosition(position);

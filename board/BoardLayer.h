@@ -198,6 +198,7 @@ protected:
     std::vector<BallSprite*> layRow(float y, bool shifted, int z);
     // A wall egg: egg scale, tag 5, appended to the board list. Null (nothing added) without its picture.
     BallSprite* addWallEgg(BallColor kind, engine::Vec2 position, float addition, int z);
+    BallSprite* addWallEgg(BallSprite* egg, engine::Vec2 position, float addition, int z);
     // A stick for each egg whose first neighbour of its own kind has none.
     void giveSticks(const std::vector<BoardEgg*>& eggs);
     // Makes 1 .. 4 different eggs of the lower rows shake (fewer when there are not enough).
@@ -217,6 +218,17 @@ protected:
     void settleScore() { showScore(landing_.score().target()); }
     void pauseTouches();
     void resumeTouches();
+
+    // --- The ends of a game (BoardEndings.cpp) ---------------------------------------------------------
+    // A cleared board: play stops for good (touches paused, music off, the chime), "Cleared" swells in at
+    // `textZ`.
+    engine::Sprite* beginClearedEnding(int textZ);
+    // A lost game: Mama and the companion fall down, each with a blinking alert at `alertZ`.
+    void showDefeat(int alertZ);
+    // What the stamping foot's landing hides (Mama, the companion, the slingshot), its sound and vibration.
+    void footLands();
+    // Every wall egg is stamped down onto the bottom wall and breaks there at `brokenZ`.
+    void stampEggs(int brokenZ);
 
     // --- The game's contract with the scene -----------------------------------------------------------
     // The number the HUD shows (the board's own when no scene holds it).

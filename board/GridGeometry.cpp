@@ -16,8 +16,12 @@ GridGeometry GridGeometry::fromEggPicture(engine::Size eggContentSize, float vis
 
 int GridGeometry::columnOf(float x, float addition, const ColumnRule& rule) const {
     float cells = (x - addition - left) / eggWidth;
-    int column = rule.rounding == ColumnRule::Rounding::Nearest ? roundHalfAway(cells)
-                                                                : static_cast<int>(std::floor(cells));
+    int column = 0;
+    switch (rule.rounding) {
+        case ColumnRule::Rounding::Nearest: column = roundHalfAway(cells); break;
+        case ColumnRule::Rounding::Down: column = static_cast<int>(std::floor(cells)); break;
+        case ColumnRule::Rounding::DownFromEdge: column = static_cast<int>(std::floor(cells + 0.5f)); break;
+    }
     int last = static_cast<int>(addition) == 0 ? rule.lastUnshiftedColumn : rule.lastShiftedColumn;
     return std::clamp(column, 0, last);
 }

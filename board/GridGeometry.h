@@ -8,7 +8,9 @@
 
 // How a board turns a horizontal offset into a column, and the highest column of each kind of row.
 struct ColumnRule {
-    enum class Rounding { Nearest, Down };
+    // Nearest: from the column's centre, halves away from zero. Down: from the centre, rounded down.
+    // DownFromEdge: from the cell's left edge (half a width left of its centre), rounded down.
+    enum class Rounding { Nearest, Down, DownFromEdge };
     Rounding rounding = Rounding::Nearest;
     int lastUnshiftedColumn = 8;  // addition truncated to 0
     int lastShiftedColumn = 7;

@@ -21,14 +21,15 @@ void Scenery::buildBackground() {
     board_.addChild(background, z, z);
 }
 
-float Scenery::buildBottomWall() {
+float Scenery::buildBottomWall(float extraAdHeight) {
     const float adHeight = RKMachine::getAdHeight();
+    const float sizingHeight = adHeight + extraAdHeight;
     engine::Sprite* bottomWall = NodeKit::frameSprite("bottom_wall.png");
     bottomWall->setAnchorPoint({0.5f, 1.f});
     bottomWall->setPosition(board_.visibleSize().width * 0.5f, adHeight);
     const float wallHeight = std::max(bottomWall->getContentSize().height, 1e-3f);
     const float wallScale =
-        std::max(1.f, 1.f / board_.deviceScale()) * std::max(1.f, adHeight / (0.67f * wallHeight));
+        std::max(1.f, 1.f / board_.deviceScale()) * std::max(1.f, sizingHeight / (0.67f * wallHeight));
     bottomWall->setScale(wallScale);
     bottomWall->setScaleX(std::max(wallScale, 1.5f));
     const int z = board_.layout().bottomWall;

@@ -18,8 +18,9 @@ public:
     Scenery& operator=(const Scenery&) = delete;
 
     void buildBackground();
-    // The bottom wall; returns its top edge (the banner-ad height).
-    float buildBottomWall();
+    // The bottom wall; returns its top edge (the banner-ad height). `extraAdHeight` enlarges the wall (not
+    // its place) beyond the ad's height.
+    float buildBottomWall(float extraAdHeight = 0.f);
     // The two egg piles standing on `bottom`.
     void buildEggPiles(float bottom);
     // The rope above `bottom`.

@@ -8,7 +8,7 @@ class Scene;
 }
 
 namespace GameBoards {
-// The endless and time-trial boards are built; the puzzle and fossil scenes stand without their boards for now.
+// The endless, time-trial and puzzle boards are built; the fossil scene stands without its board for now.
 bool isBuilt(GameMode mode);
 // createSceneWithoutTitle of the mode's scene; null when it cannot be built.
 engine::Scene* createGameScene(GameMode mode);

@@ -222,60 +222,18 @@ void GameLayer::onGameEnd() {
     if (engine::Sprite* badge = landing().badge()) badge->setVisible(false);
     runAction(FShake::actionWithDuration(0.5f, 5.f));
 
+    showDefeat(4);
+
     const float W = visibleSize().width;
     const float H = visibleSize().height;
-    const float adHeight = RKMachine::getAdHeight();
-    auto blinkForever = [] { return engine::RepeatForever::create(engine::Blink::create(0.25f, 2)); };
-    engine::Sprite* mama = sling().mama();
-    TankSheet* companion = getCompanion();
-    if (mama != nullptr) {
-        mama->stopAllActions();
-        mama->setSpriteFrame("steggy_die.png");
-        engine::Sprite* alert = NodeKit::frameSprite("steggy_alert.png");
-        const engine::Rect box = mama->getBoundingBox();
-        alert->setPosition(box.getMaxX() - 0.75f * alert->getContentSize().width,
-                           box.getMaxY() + 0.65f * alert->getContentSize().height);
-        addChild(alert, 4);
-        alert->runAction(blinkForever());
-    }
-    if (companion != nullptr) {
-        companion->die();
-        engine::Sprite* alert = NodeKit::frameSprite("tanksheet_alert.png");
-        const engine::Rect box = companion->getBoundingBox();
-        alert->setPosition(box.getMinX() + 1.5f * alert->getContentSize().width,
-                           box.getMaxY() + 0.5f * alert->getContentSize().height);
-        addChild(alert, 4);
-        alert->runAction(blinkForever());
-    }
-
     engine::Sprite* foot = NodeKit::frameSprite("foot.png");
     foot->setAnchorPoint({0.5f, 0.f});
     foot->setPosition(W * 0.5f, H);
     addChild(foot, 4, 4);
     foot->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.5f), engine::CallFunc::create([this, mama, companion] {
-            if (mama != nullptr) mama->setVisible(false);
-            if (companion != nullptr) companion->setVisible(false);
-            if (engine::Node* sling = getChildByTag(38)) sling->setVisible(false);
-            NodeKit::playEffect("SE_Footfall.mp3");
-            SystemHelper::Vibrator::makeVibrateLongLight();
-        }),
-        engine::EaseSineOut::create(engine::MoveTo::create(0.175f, Vec2(W * 0.5f, adHeight)))));
-
-    bool first = true;
-    for (BoardEgg* boardEgg : core().list().eggs()) {
-        auto* egg = static_cast<BallSprite*>(boardEgg);
-        const float height = egg->getBoundingBox().size.height;
-        const float y = adHeight + height * static_cast<float>(NodeKit::randomNumber() % 3);
-        egg->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.35f), engine::MoveTo::create(0.175f, Vec2(egg->getPositionX(), y)),
-            engine::CallFunc::create([egg, first] {
-                egg->setLocalZOrder(47);
-                egg->breakEggAnimation(0.9f, true, false);
-                if (first) NodeKit::playEffect("SE_Explode.mp3");
-            })));
-        first = false;
-    }
+        engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { footLands(); }),
+        engine::EaseSineOut::create(engine::MoveTo::create(0.175f, Vec2(W * 0.5f, RKMachine::getAdHeight())))));
+    stampEggs(47);
     pauseTouches();
     // Every point won is on the counter before the results read it.
     settleScore();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/BoardLayer.h"
-#include "engine/Log.h"
+#include "modes/PuzzleGameLayer.h"
 #include "services/FireBaseManager.h"
 #include "state/GameManager.h"
 
@@ -19,10 +19,7 @@ constexpr Milestone kMilestones[] = {
 };
 }  // namespace
 
-PuzzleGameScene* PuzzleGameScene::createSceneWithoutTitle() {
-    engine::log("modes", "the puzzle board is not built yet");
-    return createWithBoard(nullptr);
-}
+PuzzleGameScene* PuzzleGameScene::createSceneWithoutTitle() { return createWithBoard(PuzzleGameLayer::create()); }
 
 PuzzleGameScene* PuzzleGameScene::createWithBoard(BoardLayer* board) { return engine::createRef<PuzzleGameScene>(board); }
 
@@ -40,7 +37,7 @@ bool PuzzleGameScene::init(BoardLayer* board) {
     return initFrame(board, style, caption);
 }
 
-BoardLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+PuzzleGameLayer* PuzzleGameScene::getPuzzleGameLayer() const { return dynamic_cast<PuzzleGameLayer*>(getBoardNode()); }
 
 const char* PuzzleGameScene::milestoneEvent(int difficulty, int level) {
     for (const Milestone& m : kMilestones) {

@@ -4,11 +4,12 @@
 #include "modes/BoardScene.h"
 
 class BoardLayer;
+class PuzzleGameLayer;
 
 class PuzzleGameScene : public BoardScene {
 public:
     PuzzleGameScene() = default;  // for createRef; use createSceneWithoutTitle()
-    // Its board is not built yet: the scene stands without one (one log line).
+    // The scene of the current stage (level and difficulty of the game state).
     static PuzzleGameScene* createSceneWithoutTitle();
     static PuzzleGameScene* createWithBoard(BoardLayer* board);
     bool init(BoardLayer* board);
@@ -17,7 +18,7 @@ public:
     virtual int getScore() const { return static_cast<int>(result().shown); }
     void updateScore(int score) { showScore(score); }
     void onGameEnd(bool cleared) { endGame(cleared); }
-    BoardLayer* getPuzzleGameLayer() const;
+    PuzzleGameLayer* getPuzzleGameLayer() const;
 
     // The milestone event of the last stage of a difficulty, or null.
     static const char* milestoneEvent(int difficulty, int level);

@@ -182,19 +182,9 @@ bool TimeTrialGameLayer::endNow(bool, double shown) {
 void TimeTrialGameLayer::onGameEnd() {
     // Once: a pause and resume while it plays lets no shot start it again.
     if (isGameEnded()) return;
-    markGameEnded();
-    pauseTouches();
-    SoundManager::getInstance()->stopAllMusics();
-    NodeKit::playEffect("SE_Chime.mp3");
-
-    const float W = visibleSize().width;
     const float H = visibleSize().height;
     topFrame_->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
-    clearedText_ = NodeKit::frameSprite("text_Cleared.png");
-    clearedText_->setPosition(W * 0.5f, H * 0.6f + 1.5f * clearedText_->getContentSize().height);
-    addChild(clearedText_, kClearedTextZ);
-    clearedText_->setScale(1.25f);
-    clearedText_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1.4f)));
+    clearedText_ = beginClearedEnding(kClearedTextZ);
 
     stopAllActions();
     NodeKit::after(this, 2.f, [this] {

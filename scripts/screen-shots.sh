@@ -49,6 +49,47 @@ lose() {
     echo "screenshot OUT.png"
 }
 
+# stage_root NAME FIXTURE: an asset root whose easy stage 1 is FIXTURE (a map of tests/host/stages), the rest the
+# repository's; prints its path.
+stage_root() {
+    local root=$work/assets-$1
+    if [ ! -d "$root" ]; then
+        mkdir -p "$root/data"
+        for part in images sounds res fonts; do ln -s "$top/assets/$part" "$root/$part"; done
+        for file in "$top"/assets/data/*; do ln -s "$file" "$root/data/"; done
+        rm -f "$root/data/easy_stage_01.tmx"
+        cp "$top/tests/host/stages/$2" "$root/data/easy_stage_01.tmx"
+    fi
+    echo "$root"
+}
+
+# The stage with the shortest stomp interval: "difficulty level interval", or nothing without stage files.
+stomping_stage() {
+    local best="" file every level difficulty
+    for file in "$top"/assets/data/*_stage_*.tmx; do
+        [ -f "$file" ] || continue
+        every=$(sed -nE 's/.*name="stepFall" type="int" value="([0-9]+)".*/\1/p' "$file")
+        [ -n "$every" ] && [ "$every" -gt 0 ] || continue
+        level=$(basename "$file" .tmx)
+        level=$((10#${level##*_}))
+        case $(basename "$file") in normal_*) difficulty=1 ;; hard_*) difficulty=2 ;; *) difficulty=0 ;; esac
+        if [ -z "$best" ] || [ "$every" -lt "${best##* }" ]; then best="$difficulty $level $every"; fi
+    done
+    echo "$best"
+}
+
+# N shots straight up, a second apart, the picture taken while the last one's stomp moves the wall (the shot
+# flies further on a tall phone, where the stage stands higher).
+stomp() {
+    echo "frames 130"
+    for i in $(seq 1 "$1"); do
+        [ "$i" -gt 1 ] && echo "frames 60"
+        echo "tap 187 560"
+    done
+    if [ "$size" = 1080x2340 ]; then echo "frames 31"; else echo "frames 23"; fi
+    echo "screenshot OUT.png"
+}
+
 for size in 750x1334 1080x2340; do
     printf 'frames 8\nscreenshot OUT.png\n' | shot 01_splash_logo_fading_in -
     printf 'frames 100\nscreenshot OUT.png\n' | shot 02_splash_logo -
@@ -81,5 +122,20 @@ for size in 750x1334 1080x2340; do
     # The twelfth game end offers the rate popup; its close button shows 1.5 s later.
     printf 'frames 120\nend-game lost 500\nframes 150\nscreenshot OUT.png\nframes 100\nscreenshot OUT_close.png\n' |
         shot 17_rate_popup game_end_timed=11 --start game --mode 0 --difficulty 0
+    # The stomp puzzle: stages under their caption, a stomp, a clear's banner half typed, a stage lost.
+    for stage in easy:0:1 easy:0:7 easy:0:16 easy:0:26 easy:0:30 normal:1:21 hard:2:12; do
+        IFS=: read -r name difficulty level <<<"$stage"
+        printf 'frames 130\nscreenshot OUT.png\n' |
+            shot "18_puzzle_${name}_$(printf %02d "$level")" - --start game --mode 1 --difficulty "$difficulty" --level "$level"
+    done
+    read -r difficulty level every <<<"$(stomping_stage)" || true
+    if [ -n "${every:-}" ]; then
+        stomp "$every" | shot 19_puzzle_stomp - --start game --mode 1 --difficulty "$difficulty" --level "$level"
+    fi
+    printf 'frames 125\ntap 187 560\nframes 84\nscreenshot OUT.png\nframes 300\nscreenshot OUT_results.png\n' |
+        shot 20_puzzle_cleared_banner - --assets "$(stage_root clear one_shot_clear.tmx)" --start game --mode 1 \
+            --difficulty 0 --level 1
+    printf 'frames 345\nscreenshot OUT.png\nframes 180\nscreenshot OUT_results.png\n' |
+        shot 21_puzzle_lost - --assets "$(stage_root lost on_the_line.tmx)" --start game --mode 1 --difficulty 0 --level 1
 done
 echo "screenshots in $out"

@@ -30,11 +30,15 @@ struct ColumnCase {
 TEST(GridGeometry, ColumnRuleRoundsAndClampsByShift) {
     const ColumnRule endless;
     const ColumnRule floorTen{ColumnRule::Rounding::Down, 10, 9};
+    const ColumnRule fromEdge{ColumnRule::Rounding::DownFromEdge, 10, 9};
     const ColumnCase cases[] = {
         {3.4f, false, endless, 3},  {3.5f, false, endless, 4},  {-0.6f, false, endless, 0},
         {8.4f, false, endless, 8},  {8.6f, false, endless, 8},  {7.6f, true, endless, 7},  // never 8 when shifted
         {9.0f, true, endless, 7},   {3.9f, false, floorTen, 3}, {-0.2f, false, floorTen, 0},
         {10.7f, false, floorTen, 10}, {11.2f, true, floorTen, 9},
+        // counted from the cell's left edge: a column runs from centre − w/2 to centre + w/2
+        {3.4f, false, fromEdge, 3}, {3.5f, false, fromEdge, 4}, {-0.4f, false, fromEdge, 0}, {-0.6f, false, fromEdge, 0},
+        {10.4f, false, fromEdge, 10}, {12.f, false, fromEdge, 10}, {9.6f, true, fromEdge, 9},
     };
     GridGeometry g = BoardFixture::testGeometry();
     for (const ColumnCase& c : cases) {
