@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "board/BallSprite.h"
@@ -16,6 +19,8 @@
 #include "engine/Scene.h"
 #include "modes/BoardScene.h"
 #include "modes/GameBoards.h"
+#include "modes/PuzzleGameLayer.h"
+#include "modes/PuzzleShotField.h"
 #include "screens/SelectGameMode.h"
 #include "screens/TitleLayer.h"
 #include "state/GameTypes.h"
@@ -86,6 +91,31 @@ const char* modeTitle(GameMode mode) {
 
 AutoPlayer::AutoPlayer(int level, uint32_t seed) : level_(std::clamp(level, 0, kHighestLevel)), random_(seed) {}
 
+namespace {
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long statusKb(const char* key) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long value = -1;
+    const size_t length = std::strlen(key);
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, key, length) == 0 && line[length] == ':') {
+            value = std::strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+}  // namespace
+
+std::string AutoPlayer::memoryFigures() {
+    char text[120];
+    std::snprintf(text, sizeof text, "memory %ld kB, peak %ld kB", statusKb("VmRSS"), statusKb("VmHWM"));
+    return text;
+}
+
 std::string AutoPlayer::summary() const {
     char text[200];
     std::snprintf(text, sizeof text, "autoplay: level %d, frames %llu, games started %d, games ended %d, shots %d, pauses %d, settings %d",
@@ -123,6 +153,8 @@ void AutoPlayer::beforeFrame() {
         // A person looks at a new screen for a moment first.
         lastScene_ = scene;
         endingSeen_ = false;
+        givingUp_ = false;
+        shotsThisGame_ = 0;
         if (dynamic_cast<BoardScene*>(scene) != nullptr) ++figures_.gamesStarted;
         wait(between(20, 70));
         return;
@@ -200,6 +232,16 @@ void AutoPlayer::onGame(engine::Scene& scene) {
         return;
     }
     if (engine::Node* pause = findByClass(&scene, "PauseLayer")) {
+        if (givingUp_) {
+            // A long game is left the way a person leaves it: from the pause screen.
+            givingUp_ = false;
+            shotsThisGame_ = 0;
+            ++figures_.gamesEnded;
+            ++gamesInMode_;
+            if (!(chance(50) && tapItem(pause, "Restart", between(20, 60)))) tapItem(pause, "Select Difficulty", between(20, 60));
+            wait(90);
+            return;
+        }
         if (chance(30)) tapItem(pause, "Sound On", 0) || tapItem(pause, "Sound Off", 0);
         tapItem(pause, "Resume", between(20, 60));
         wait(90);
@@ -214,7 +256,9 @@ void AutoPlayer::onGame(engine::Scene& scene) {
         wait(3);
         return;
     }
-    if (figures_.shots > 0 && chance(2)) {
+    const bool longGame = shotsThisGame_ >= kLongGameShots;
+    if (longGame || (shotsThisGame_ > 0 && chance(2))) {
+        givingUp_ = longGame;
         if (engine::Node* hud = game.getChildByTag(game.style().menuTag); hud != nullptr && !hud->getChildren().empty()) {
             ++figures_.pauses;
             tapAt(centreOf(hud->getChildren().front()), 0);
@@ -232,7 +276,12 @@ Vec2 AutoPlayer::chooseAim(BoardLayer& board, Vec2 from) {
         return ShotSearch::aimAt(low + t * (static_cast<float>(M_PI) - 2.f * low));
     }
     BoardCore& core = board.core();
-    OpenField field(board.shotLeft(), board.shotRight());
+    OpenField open(board.shotLeft(), board.shotRight());
+    std::unique_ptr<PuzzleShotField> stage;
+    if (const auto* puzzle = dynamic_cast<const PuzzleGameLayer*>(&board)) {
+        stage = std::make_unique<PuzzleShotField>(*puzzle, board.getActiveBall()->getBoundingBox().size);
+    }
+    const ShotField& field = stage != nullptr ? static_cast<const ShotField&>(*stage) : open;
     ShotSearch search(core.rules(), core.geometry(), field);
     search.setWall(WallEgg::copyOf(core.list()));
     const BallColor kind = board.getActiveBall()->getBallColor();
@@ -279,6 +328,7 @@ void AutoPlayer::aimAndShoot(BoardLayer& board) {
     touches_.push_back({frame_, static_cast<int>(engine::TouchPhase::Began), press});
     touches_.push_back({frame_ + hold, static_cast<int>(engine::TouchPhase::Ended), release});
     ++figures_.shots;
+    ++shotsThisGame_;
     wait(static_cast<int>(hold) + between(6, 25));
 }
 

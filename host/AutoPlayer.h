@@ -8,6 +8,7 @@
 //   1  the best of 6 spread aims, now and then a worse one
 //   2  the best of 18 spread aims
 //   3  the best of 48 spread aims, refined around the best
+// A game that lasts 150 shots is left from the pause screen, so that every mode gets its turn.
 
 #include <cstdint>
 #include <deque>
@@ -45,6 +46,10 @@ public:
     const Figures& figures() const { return figures_; }
     // "autoplay: ..." with the figures.
     std::string summary() const;
+    // "memory N kB, peak N kB" of this process, now.
+    static std::string memoryFigures();
+    // Frames between two progress lines of a long run (ten simulated minutes).
+    static constexpr uint64_t kReportEvery = 36000;
 
 private:
     struct Touch {
@@ -74,6 +79,10 @@ private:
     bool endingSeen_ = false;
     int nextMode_ = 0;
     int gamesInMode_ = 0;  // games ended since the mode was chosen
+    int shotsThisGame_ = 0;
+    bool givingUp_ = false;  // the pause screen about to be opened leaves the game
+    // A game this long is left from the pause screen (a restart or another difficulty).
+    static constexpr int kLongGameShots = 150;
 };
 
 }  // namespace host

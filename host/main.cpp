@@ -3,6 +3,7 @@
 // Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
 // headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet.
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@
 
 namespace {
 constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
+
+// A bot run stopped from outside (the soak's time limit, Ctrl-C) ends as its frame budget would: the
+// figures printed, everything released.
+volatile std::sig_atomic_t stopAsked = 0;
+void askStop(int) { stopAsked = 1; }
 }
 
 int main(int argc, char** argv) {
@@ -67,11 +73,21 @@ int main(int argc, char** argv) {
     if (keepRunning && parsed.options.autoplay) {
         // The bot plays until the frame budget is spent or the window closes.
         host::AutoPlayer bot(*parsed.options.autoplay, parsed.options.seed.value_or(1));
+        // Progress lines (the figures and the memory) for long runs: the first once the game is up.
+        uint64_t nextReport = 600;
+        std::signal(SIGTERM, askStop);
+        std::signal(SIGINT, askStop);
         while (!runtime.shouldQuit()) {
+            if (stopAsked) runtime.requestQuit();
             bot.beforeFrame();
             runtime.runFrame();
+            if (bot.figures().frames == nextReport) {
+                std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
+                std::fflush(stdout);
+                nextReport = (nextReport / host::AutoPlayer::kReportEvery + 1) * host::AutoPlayer::kReportEvery;
+            }
         }
-        std::printf("%s\n", bot.summary().c_str());
+        std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
     }
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
 

@@ -11,3 +11,6 @@ for preset in dev asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# The player bot across the built modes under the sanitizers, for about five minutes.
+echo "== soak ==" >&2
+bash scripts/soak.sh

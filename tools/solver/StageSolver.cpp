@@ -4,14 +4,21 @@
 // exits with status 1 when a stage could not be cleared in any of its attempts.
 //
 //   pellomar_solver [--difficulty easy|normal|hard|all] [--stage N] [--attempts K] [--seed S]
-//                   [--aims N] [--table FILE] [--data DIR] [--assets DIR]
+//                   [--aims N] [--table FILE] [--data DIR] [--assets DIR] [--pictures DIR]
+//                   [--known-unclearable FILE]
+// --pictures writes the last frame of every attempt there. --known-unclearable names stages (one
+// "easy_stage_07" a line, '#' comments) waiting to be redrawn: they may fail, and one of them cleared is an
+// error too, so the list never outlives its stages.
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,7 @@
 #include "host/Runtime.h"
 #include "modes/PuzzleGameLayer.h"
 #include "modes/PuzzleGameScene.h"
+#include "modes/PuzzleShotField.h"
 #include "state/GameManager.h"
 #include "state/SceneFlow.h"
 
@@ -31,52 +39,54 @@ using engine::Vec2;
 
 namespace {
 
-// The stage board's flight: its own side walls, the top edge as a ceiling, shots beyond the screen edges
-// landing nowhere.
-class StageField : public ShotField {
-public:
-    StageField(const PuzzleGameLayer& board, engine::Size eggBox)
-        : board_(board), eggBox_(eggBox), width_(board.visibleSize().width) {}
-    float flightLeft() const override { return board_.shotLeft(); }
-    float flightRight() const override { return board_.shotRight(); }
-    bool landOnCeiling(BoardEgg& egg, const GridGeometry& grid) const override {
-        const float top = board_.getTopEdge();
-        if (!(top < egg.eggPosition().y + 0.5f * board_.getCellSize().height)) return false;
-        const float addition = board_.getCeilingAddition();
-        const float y = top - 0.5f * eggBox_.height;
-        const int column = grid.columnOf(egg.eggPosition().x, addition, PuzzleRules::indexColumns());
-        egg.setIsShooting(false);
-        egg.setAddition(addition);
-        egg.setEggPosition({grid.columnX(column, addition), y});
-        egg.setMatrixIndex({static_cast<float>(column), static_cast<float>(grid.rowOf(y))});
-        return true;
-    }
-    bool isVoidShot(const BoardEgg& egg) const override {
-        const float margin = 0.5f * board_.getWallWidth();
-        const float x = egg.eggPosition().x;
-        return x + 0.5f * eggBox_.width < margin || x - 0.5f * eggBox_.width > width_ - margin;
-    }
-    bool hatchesShakingEggs() const override { return false; }
-
-private:
-    const PuzzleGameLayer& board_;
-    engine::Size eggBox_;
-    float width_;
-};
-
 int breakableLeft(const std::vector<WallEgg>& wall) {
     return static_cast<int>(std::count_if(wall.begin(), wall.end(),
                                           [](const WallEgg& egg) { return egg.kind != BallKind::Stone; }));
 }
 
-// Progress towards a clear: eggs taken off the wall, a clear above all, and a wide berth from the rope.
-float scoreForClear(const ShotOutcome& shot, int breakableBefore, float safeY) {
+// Touching pairs of one breakable kind: the groups the next eggs can break.
+int touchingPairs(const std::vector<WallEgg>& wall, float reach) {
+    int pairs = 0;
+    const float reach2 = reach * reach;
+    for (size_t i = 0; i < wall.size(); ++i) {
+        if (wall[i].kind == BallKind::Stone) continue;
+        for (size_t j = i + 1; j < wall.size(); ++j) {
+            if (wall[j].kind != wall[i].kind) continue;
+            const engine::Vec2 d = wall[j].position - wall[i].position;
+            if (d.x * d.x + d.y * d.y < reach2) ++pairs;
+        }
+    }
+    return pairs;
+}
+
+int kindsLeft(const std::vector<WallEgg>& wall) {
+    uint32_t kinds = 0;
+    for (const WallEgg& egg : wall) {
+        if (egg.kind != BallKind::Stone && egg.kind >= 0 && egg.kind < 32) kinds |= 1u << egg.kind;
+    }
+    return __builtin_popcount(kinds);
+}
+
+struct WallFigures {
+    int breakable = 0;
+    int pairs = 0;
+    int kinds = 0;
+    static WallFigures of(const std::vector<WallEgg>& wall, float reach) {
+        return {breakableLeft(wall), touchingPairs(wall, reach), kindsLeft(wall)};
+    }
+};
+
+// Progress towards a clear: eggs taken off the wall, a clear above all, pairs made for the next eggs, and a
+// wide berth from the rope.
+float scoreForClear(const ShotOutcome& shot, const WallFigures& before, float safeY, float reach) {
     if (!shot.landed) return -1e6f;
     if (shot.voidShot) return -200.f;
     const int left = breakableLeft(shot.wall);
-    float score = 100.f * static_cast<float>(breakableBefore + 1 - left);
+    float score = 100.f * static_cast<float>(before.breakable + 1 - left);
     if (left == 0) score += 1e5f;
-    if (!shot.groupBroke && shot.groupSize == 2) score += 40.f;
+    score += 25.f * static_cast<float>(touchingPairs(shot.wall, reach) - before.pairs);
+    // A kind gone from the wall is gone from the pool: the eggs dealt after it all fit somewhere.
+    score += 150.f * static_cast<float>(before.kinds - kindsLeft(shot.wall));
     if (left > 0 && shot.lowestY < safeY) score -= 5000.f + 50.f * (safeY - shot.lowestY);
     return score;
 }
@@ -91,13 +101,14 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
     BallSprite* ball = board.getActiveBall();
     const Vec2 from = ball->getPosition();
     const engine::Size box = ball->getBoundingBox().size;
-    StageField field(board, box);
+    PuzzleShotField field(board, box);
     BoardCore& core = board.core();
     const GridGeometry& grid = core.geometry();
     ShotSearch search(core.rules(), grid, field);
     const std::vector<WallEgg> wall = WallEgg::copyOf(core.list());
     search.setWall(wall);
-    const int before = breakableLeft(wall);
+    const float reach = 1.5f * grid.rowPitch;
+    const WallFigures before = WallFigures::of(wall, reach);
     const float ropeTop = board.getRope() != nullptr ? board.getRope()->getBoundingBox().getMaxY() : 0.f;
     // Keep the lowest egg's centre a row and a half above the rope, a row more when a stomp is due.
     const StompSchedule& stomps = board.stomps();
@@ -110,26 +121,26 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
     Choice choice;
     for (const Vec2& aim : ShotSearch::spreadAims(aimCount)) {
         ShotOutcome out = search.tryShot(from, kind, aim, true);
-        const float score = scoreForClear(out, before, safeY);
+        const float score = scoreForClear(out, before, safeY, reach);
         ++choice.aimsTried;
-        if (out.landed && !out.voidShot && breakableLeft(out.wall) < before + 1) ++choice.aimsWithProgress;
+        if (out.landed && !out.voidShot && breakableLeft(out.wall) < before.breakable + 1) ++choice.aimsWithProgress;
         first.emplace_back(score, std::move(out));
     }
     std::stable_sort(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     // The best few are looked at with the next egg too.
-    constexpr size_t kLookAhead = 4;
+    constexpr size_t kLookAhead = 8;
     float bestTotal = -1e9f;
     size_t best = 0;
     for (size_t i = 0; i < std::min(kLookAhead, first.size()); ++i) {
         const ShotOutcome& out = first[i].second;
         float next = 0.f;
-        const int left = breakableLeft(out.wall);
-        if (left > 0 && out.landed && !out.voidShot) {
-            ShotSearch after(core.rules(), grid, field);
-            after.setWall(out.wall);
+        const WallFigures after = WallFigures::of(out.wall, reach);
+        if (after.breakable > 0 && out.landed && !out.voidShot) {
+            ShotSearch then(core.rules(), grid, field);
+            then.setWall(out.wall);
             next = -1e9f;
             for (const Vec2& aim : ShotSearch::spreadAims(aimCount / 2)) {
-                next = std::max(next, scoreForClear(after.tryShot(from, nextKind, aim, true), left, safeY));
+                next = std::max(next, scoreForClear(then.tryShot(from, nextKind, aim, true), after, safeY, reach));
             }
         }
         const float total = first[i].first + 0.8f * next;
@@ -139,7 +150,7 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
         }
     }
     choice.aim = first[best].second.direction;
-    choice.progress = breakableLeft(first[best].second.wall) < before + 1;
+    choice.progress = breakableLeft(first[best].second.wall) < before.breakable + 1;
     return choice;
 }
 
@@ -159,7 +170,8 @@ const char* difficultyName(EndlessMode d) {
 }
 
 // Plays one stage from a fresh scene; false when it was lost or ran out of time.
-bool playStage(host::Runtime& runtime, EndlessMode difficulty, int stage, unsigned seed, int aims, StageResult& r) {
+bool playStage(host::Runtime& runtime, EndlessMode difficulty, int stage, unsigned seed, int aims,
+               const std::string& pictureAtEnd, StageResult& r) {
     GameManager* game = GameManager::getInstance();
     game->setGameMode(GameMode::Puzzle);
     game->setCurrentDifficulty(difficulty);
@@ -187,6 +199,7 @@ bool playStage(host::Runtime& runtime, EndlessMode difficulty, int stage, unsign
             continue;
         }
         if (board->play().isOver()) {
+            if (!pictureAtEnd.empty()) runtime.saveScreenshot(pictureAtEnd);
             r.cleared = board->play().ended() == StagePlay::End::Cleared;
             r.stomps = startTop - board->getTopRow();
             r.seconds = frame / 60.0;
@@ -221,9 +234,10 @@ bool playStage(host::Runtime& runtime, EndlessMode difficulty, int stage, unsign
 
 int main(int argc, char** argv) {
     std::vector<EndlessMode> difficulties{EndlessMode::Easy, EndlessMode::Normal, EndlessMode::Hard};
-    int onlyStage = 0, attempts = 3, aims = 24;
+    int onlyStage = 0, attempts = 4, aims = 32;
     unsigned seed = 1;
-    std::string tablePath, dataDir, assetsDir;
+    std::string tablePath, dataDir, assetsDir, shotsDir;
+    std::set<std::string> knownUnclearable;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -246,6 +260,20 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10)), ++i;
         } else if (arg == "--table") {
             tablePath = value, ++i;
+        } else if (arg == "--known-unclearable") {
+            std::ifstream in(value);
+            if (!in) {
+                std::fprintf(stderr, "pellomar_solver: cannot read %s\n", value.c_str());
+                return 2;
+            }
+            for (std::string line; std::getline(in, line);) {
+                line = line.substr(0, line.find('#'));
+                while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+                if (!line.empty()) knownUnclearable.insert(line);
+            }
+            ++i;
+        } else if (arg == "--pictures") {
+            shotsDir = value, ++i;
         } else if (arg == "--data") {
             dataDir = value, ++i;
         } else if (arg == "--assets") {
@@ -283,7 +311,12 @@ int main(int argc, char** argv) {
             int attempt = 0;
             for (; attempt < attempts; ++attempt) {
                 const unsigned s = seed + static_cast<unsigned>(attempt);
-                const bool cleared = playStage(runtime, difficulty, stage, s, aims, result);
+                char picture[80] = "";
+                if (!shotsDir.empty()) {
+                    std::snprintf(picture, sizeof picture, "/%s_%02d_seed%u.png", difficultyName(difficulty), stage, s);
+                }
+                const bool cleared =
+                    playStage(runtime, difficulty, stage, s, aims, shotsDir.empty() ? "" : shotsDir + picture, result);
                 totalShots += result.shots;
                 result.seed = s;
                 if (cleared) break;
@@ -301,10 +334,17 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    int uncleared = 0;
+    int uncleared = 0, unexpected = 0;
     std::string table = "| stage | cleared | shots | stomps survived | attempts | seed | difficulty |\n|---|---|---|---|---|---|---|\n";
     for (const StageResult& r : results) {
+        const bool known = knownUnclearable.count(r.name) > 0;
         if (!r.cleared) ++uncleared;
+        if (r.cleared == known) {
+            ++unexpected;
+            std::fprintf(stderr, "pellomar_solver: %s %s\n", r.name.c_str(),
+                         known ? "is cleared now: take it off the list of stages to redraw"
+                               : "cannot be cleared");
+        }
         char row[200];
         std::snprintf(row, sizeof row, "| %s | %s | %d | %d | %d | %u | %.1f |\n", r.name.c_str(), r.cleared ? "yes" : "no",
                       r.shots, r.stomps, r.attempts, r.seed, r.difficulty);
@@ -321,5 +361,5 @@ int main(int argc, char** argv) {
     engine::Director::reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
-    return uncleared == 0 ? 0 : 1;
+    return unexpected == 0 ? 0 : 1;
 }
