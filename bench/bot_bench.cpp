@@ -1,0 +1,76 @@
+// Figures of the player bot and the stage solver, headless and without drawing, in the desktop program's
+// runtime:
+//   BM_BotEndlessGame   the endless game played by the bot at its best level, its shot search included;
+//                       the figure is simulated seconds per wall second (sim_s_per_s)
+//   BM_SolverStages     the solver through the first five easy stages; the figure is simulated shots per
+//                       second (shots_per_s)
+//
+//   build/release/bin/bot_bench
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "host/AutoPlayer.h"
+#include "host/FirstScene.h"
+#include "host/Runtime.h"
+#include "solver/SolverPlay.h"
+
+namespace {
+
+// One runtime for the process, started on the endless game.
+host::Runtime& runtime() {
+    static std::unique_ptr<host::Runtime> shared;
+    if (shared == nullptr) {
+        engine::setLogToStderr(false);
+        host::Options options;
+        options.headless = true;
+        options.dataDir = (std::filesystem::temp_directory_path() / ("pellomar-bot-bench-" + std::to_string(::getpid()))).string();
+        options.seed = 5;
+        options.start.target = StartOptions::Target::Game;
+        options.start.mode = GameMode::Endless;
+        shared = std::make_unique<host::Runtime>(options);
+        if (!shared->setUp() || host::startFirstScene(*shared) != host::StartResult::Started) std::abort();
+    }
+    return *shared;
+}
+
+void BM_BotEndlessGame(benchmark::State& state) {
+    host::Runtime& program = runtime();
+    host::AutoPlayer bot(host::AutoPlayer::kHighestLevel, 11);
+    constexpr int kFrames = 600;  // ten simulated seconds a round
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            bot.beforeFrame();
+            program.runFrame();
+        }
+    }
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / 60.0, benchmark::Counter::kIsRate);
+    state.counters["shots"] = bot.figures().shots;
+}
+BENCHMARK(BM_BotEndlessGame)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+void BM_SolverStages(benchmark::State& state) {
+    host::Runtime& program = runtime();
+    long shots = 0;
+    for (auto _ : state) {
+        for (int stage = 1; stage <= 5; ++stage) {
+            StageResult result;
+            playStage([&program] { program.runFrame(); }, EndlessMode::Easy, stage, 1, 32, {}, result);
+            shots += result.shots;
+        }
+    }
+    state.counters["shots_per_s"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverStages)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
