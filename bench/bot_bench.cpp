@@ -24,9 +24,11 @@
 
 namespace {
 
+std::unique_ptr<host::Runtime> shared;
+engine::Renderer* renderer = nullptr;
+
 // One runtime for the process, started on the endless game.
 host::Runtime& runtime() {
-    static std::unique_ptr<host::Runtime> shared;
     if (shared == nullptr) {
         engine::setLogToStderr(false);
         host::Options options;
@@ -37,6 +39,9 @@ host::Runtime& runtime() {
         options.start.mode = GameMode::Endless;
         shared = std::make_unique<host::Runtime>(options);
         if (!shared->setUp() || host::startFirstScene(*shared) != host::StartResult::Started) std::abort();
+        // Headless and without drawing: the frames run, nothing is drawn.
+        renderer = engine::Director::getInstance()->getRenderer();
+        engine::Director::getInstance()->setRenderer(nullptr);
     }
     return *shared;
 }
@@ -44,6 +49,7 @@ host::Runtime& runtime() {
 void BM_BotEndlessGame(benchmark::State& state) {
     host::Runtime& program = runtime();
     host::AutoPlayer bot(host::AutoPlayer::kHighestLevel, 11);
+    bot.keepToMode(toInt(GameMode::Endless));
     constexpr int kFrames = 600;  // ten simulated seconds a round
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
@@ -54,6 +60,7 @@ void BM_BotEndlessGame(benchmark::State& state) {
     state.counters["sim_s_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / 60.0, benchmark::Counter::kIsRate);
     state.counters["shots"] = bot.figures().shots;
+    state.counters["games"] = bot.figures().gamesStarted;
 }
 BENCHMARK(BM_BotEndlessGame)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
@@ -73,4 +80,14 @@ BENCHMARK(BM_SolverStages)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scenes go before the runtime that holds the window and the host, as the program ends.
+    engine::Director::getInstance()->setRenderer(renderer);
+    engine::Director::reset();
+    shared.reset();
+    return 0;
+}

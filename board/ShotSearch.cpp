@@ -96,6 +96,7 @@ ShotSearch::~ShotSearch() = default;
 
 void ShotSearch::setWall(const std::vector<WallEgg>& wall) {
     wall_ = wall;
+    resolved_.clear();
     flight_.reset();
     flight_ = std::make_unique<Core>(rules_, grid_, wall_);
 }
@@ -166,7 +167,22 @@ ShotOutcome ShotSearch::tryShot(Vec2 from, BallColor kind, Vec2 direction, bool 
         if (keepWall) out.wall = wall_;
         return out;
     }
-    resolve(kind, shot.copy(), out, keepWall);
+    // Aims that settle in the same cell land the same way: the landing is resolved once per cell and kind.
+    const WallEgg settledEgg = shot.copy();
+    for (const Resolved& known : resolved_) {
+        if (known.kind == kind && known.column == out.column && known.row == out.row &&
+            known.position == settledEgg.position && (known.withWall || !keepWall)) {
+            const engine::Vec2 direction = out.direction;
+            const int frames = out.frames;
+            out = known.outcome;
+            out.direction = direction;
+            out.frames = frames;
+            if (!keepWall) out.wall.clear();
+            return out;
+        }
+    }
+    resolve(kind, settledEgg, out, keepWall);
+    resolved_.push_back({kind, out.column, out.row, settledEgg.position, keepWall, out});
     return out;
 }
 

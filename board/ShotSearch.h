@@ -103,7 +103,7 @@ public:
 
 private:
     struct Core;
-    // The flight alone, against the shared copy; returns the settled shot's cell and position.
+    // The landing of the settled shot on a fresh copy of the wall: its group or blast, the falls, the points.
     void resolve(BallColor kind, const WallEgg& shot, ShotOutcome& out, bool keepWall) const;
 
     const BoardRules& rules_;
@@ -111,6 +111,14 @@ private:
     const ShotField& field_;
     std::vector<WallEgg> wall_;
     std::unique_ptr<Core> flight_;
+    struct Resolved {
+        BallColor kind;
+        int column, row;
+        engine::Vec2 position;
+        bool withWall;
+        ShotOutcome outcome;
+    };
+    std::vector<Resolved> resolved_;  // landings of the current wall
 };
 
 // The bot's figure of merit for a shot: points first, then falls, then keeping the wall high above

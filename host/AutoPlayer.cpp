@@ -184,7 +184,7 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
         }
         std::vector<GameMode> built;
         for (GameMode mode : {GameMode::Endless, GameMode::Puzzle, GameMode::TimeTrial, GameMode::Fossil}) {
-            if (GameBoards::isBuilt(mode)) built.push_back(mode);
+            if (GameBoards::isBuilt(mode) && (onlyMode_ < 0 || toInt(mode) == onlyMode_)) built.push_back(mode);
         }
         if (built.empty()) return;
         const GameMode mode = built[static_cast<size_t>(nextMode_++) % built.size()];
@@ -194,7 +194,7 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
     }
     if (kind == "TitleLayer") {
         // After a game or two of a mode, back to the mode selection for another one.
-        if (gamesInMode_ >= 2 || (gamesInMode_ == 1 && chance(40))) {
+        if (onlyMode_ < 0 && (gamesInMode_ >= 2 || (gamesInMode_ == 1 && chance(40)))) {
             if (engine::Node* back = scene.getChildByTag(TitleLayer::kBackMenu); back != nullptr && !back->getChildren().empty()) {
                 gamesInMode_ = 0;
                 tapAt(centreOf(back->getChildren().front()), 0);
@@ -221,6 +221,15 @@ void AutoPlayer::onGame(engine::Scene& scene) {
             ++figures_.gamesEnded;
             ++gamesInMode_;
             wait(between(90, 180));  // the results pop in and count up
+            return;
+        }
+        if (engine::Node* popup = findByClass(ending, "PopupCreator")) {
+            // The rate popup over the results: no thanks (its second button, shown after a moment).
+            engine::Node* menu = findByClass(popup, "Menu");
+            if (menu != nullptr && menu->getChildrenCount() > 1 && isShown(menu->getChildren()[1])) {
+                tapAt(centreOf(menu->getChildren()[1]), 0);
+            }
+            wait(30);
             return;
         }
         if (tapItem(ending, "Next Round", 0) || (chance(80) && tapItem(ending, "Retry This Puzzle", 0)) ||

@@ -32,6 +32,9 @@ public:
 
     AutoPlayer(int level, uint32_t seed);
 
+    // Plays only this mode (the benchmark's endless game); every built mode otherwise.
+    void keepToMode(int mode) { onlyMode_ = mode; }
+
     // Looks at the running scene and queues this frame's touches.
     void beforeFrame();
 
@@ -78,6 +81,7 @@ private:
     const engine::Scene* lastScene_ = nullptr;
     bool endingSeen_ = false;
     int nextMode_ = 0;
+    int onlyMode_ = -1;
     int gamesInMode_ = 0;  // games ended since the mode was chosen
     int shotsThisGame_ = 0;
     bool givingUp_ = false;  // the pause screen about to be opened leaves the game

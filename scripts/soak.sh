@@ -3,7 +3,7 @@
 # HOURS of wall time (default 0.083, about five minutes, as CI runs it), in runs of at most 30 minutes that
 # take the bot's levels 0, 1, 2, 3 in turn, each with a seed of its own. Fails on any sanitizer report or
 # a run that does not end cleanly. Writes the figures (games, frames, simulated minutes, memory at the start
-# and the end of each run) to build/asan/soak/summary.txt.
+# and the end of each run) to summary.txt in $SOAK_DIR (default build/asan/soak).
 #
 #   scripts/soak.sh [HOURS]
 set -euo pipefail
@@ -20,7 +20,7 @@ if [[ ! -x $program ]]; then
   cmake --preset asan -DPELLOMAR_WITH_JVM=ON >/dev/null
   cmake --build --preset asan --target pellomar
 fi
-out=build/asan/soak
+out=${SOAK_DIR:-build/asan/soak}
 rm -rf "$out"
 mkdir -p "$out"
 summary=$out/summary.txt

@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Played without drawing: the frames run, nothing is drawn.
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    engine::Director::getInstance()->setRenderer(nullptr);
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<StageResult> results;
     long totalShots = 0;
@@ -114,9 +117,15 @@ int main(int argc, char** argv) {
                     std::snprintf(picture, sizeof picture, "/%s_%02d_seed%u.png", solverDifficultyName(difficulty), stage, s);
                 }
                 const std::string path = shotsDir.empty() ? "" : shotsDir + picture;
+                // The last frame is drawn for its picture only.
+                const auto takePicture = [&runtime, renderer, path] {
+                    engine::Director::getInstance()->setRenderer(renderer);
+                    runtime.runFrame();
+                    runtime.saveScreenshot(path);
+                    engine::Director::getInstance()->setRenderer(nullptr);
+                };
                 const bool cleared = playStage([&runtime] { runtime.runFrame(); }, difficulty, stage, s, aims,
-                                               path.empty() ? std::function<void()>() : [&runtime, path] { runtime.saveScreenshot(path); },
-                                               result);
+                                               path.empty() ? std::function<void()>() : takePicture, result);
                 totalShots += result.shots;
                 result.seed = s;
                 if (cleared) break;
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
     }
     std::printf("solver: %zu stages, %d not cleared, %ld shots in %.1f s (%.0f shots/s)\n", results.size(), uncleared,
                 totalShots, wall, wall > 0 ? totalShots / wall : 0.0);
+    engine::Director::getInstance()->setRenderer(renderer);
     engine::Director::reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
