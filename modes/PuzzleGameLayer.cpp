@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "common/FShake.h"
-#include "state/GameManager.h"
-#include "state/RKMachine.h"
 #include "board/BallSprite.h"
 #include "board/NodeKit.h"
+#include "common/FShake.h"
 #include "engine/ActionEase.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -16,6 +14,8 @@
 #include "engine/TMXTiledMap.h"
 #include "screens/LabelBMFontAnimated.h"
 #include "services/SoundManager.h"
+#include "state/GameManager.h"
+#include "state/RKMachine.h"
 
 using engine::Vec2;
 
@@ -24,7 +24,6 @@ namespace {
 constexpr float kShortScreenScale = 0.8f;
 constexpr float kShortScreenExtraAd = 10.f;
 constexpr float kIntroSeconds = 2.f;
-constexpr float kDangerRaise = 3.f;
 constexpr float kMeterMargin = 2.f;
 }  // namespace
 
@@ -337,6 +336,17 @@ bool PuzzleGameLayer::checkClearStage() {
 }
 
 // --- The end -------------------------------------------------------------------------------------------
+
+bool PuzzleGameLayer::endNow(bool cleared, double shown) {
+    if (play_.isOver()) return false;
+    landing().score().setTarget(static_cast<int>(shown));
+    if (cleared) {
+        stageClear();
+    } else {
+        gameOver();
+    }
+    return true;
+}
 
 void PuzzleGameLayer::endWithScene(bool cleared) {
     settleScore();

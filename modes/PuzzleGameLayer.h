@@ -26,6 +26,8 @@ public:
 
     // The stage intro: the eggs slide in under the stage's caption, then touches are taken.
     void onGameStart() override;
+    // Ends the stage at once with `shown` points on the counter: its clear (banner and all) or its loss.
+    bool endNow(bool cleared, double shown) override;
     // A holder code ("red", "stone", ...); anything else is red.
     static BallColor getBallColorFromString(const std::string& code) { return ballKindForStageCode(code); }
     // Counts a shot: the shake one shot before the stomp, the stomp, the mood meter.

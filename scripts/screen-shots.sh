@@ -107,8 +107,9 @@ for size in 750x1334 1080x2340; do
     printf 'frames 120\nend-game lost 2970\nframes 200\nscreenshot OUT.png\n' |
         shot 11_results_endless_lost - --start game --mode 0 --difficulty 0
     lose | shot 12_results_endless_played - --start game --mode 0 --difficulty 0
-    # The boards still missing are reached through their difficulty screen; end-game stands in for play.
-    printf 'frames 60\ntap-node 3/#1\nframes 90\nend-game cleared 1200\nframes 200\nscreenshot OUT.png\n' |
+    # Games reached through their difficulty screen, end-game standing in for play (the fossil board is still
+    # missing); a cleared stomp-puzzle stage shows its results after its 4 s banner.
+    printf 'frames 60\ntap-node 3/#1\nframes 90\nend-game cleared 1200\nframes 340\nscreenshot OUT.png\n' |
         shot 13_results_puzzle_cleared - --start title --mode 1
     printf 'frames 60\ntap-node 3/#1\nframes 90\nend-game lost 1200\nframes 200\nscreenshot OUT.png\n' |
         shot 14_results_puzzle_lost - --start title --mode 1

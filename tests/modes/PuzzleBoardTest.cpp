@@ -458,6 +458,29 @@ TEST_F(PuzzleBoard, NextRoundCarriesTheScoreAndRetryReplaysTheStage) {
     EXPECT_EQ(third->getPuzzleGameLayer()->getStageFile(), "easy_stage_02.tmx");
 }
 
+// What the desktop program's end-game asks: the stage ends at once its own way, with the points given.
+TEST_F(PuzzleBoard, EndingNowRunsTheStagesOwnEndingOnce) {
+    for (bool cleared : {true, false}) {
+        SCOPED_TRACE(cleared ? "cleared" : "lost");
+        GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Easy);
+        writeStage(EndlessMode::Easy, 1, stage({"r r g"}));
+        PuzzleGameScene* game = runPuzzleScene();
+        stepFrames(30);  // in the intro
+        clearAudio();
+        ASSERT_TRUE(puzzle_->endNow(cleared, 1200));
+        EXPECT_FALSE(puzzle_->endNow(!cleared, 50)) << "once";
+        EXPECT_EQ(puzzle_->play().ended(), cleared ? StagePlay::End::Cleared : StagePlay::End::Lost);
+        stepFrames(60 * 6);
+        // Its own ending: the clear's fanfare, or the foot stamping the wall.
+        EXPECT_EQ(countEffect(cleared ? "SE_StageClear.mp3" : "SE_Footfall.mp3"), 1);
+        auto* ending = dynamic_cast<EndingLayer*>(game->getEndingLayer());
+        ASSERT_NE(ending, nullptr);
+        EXPECT_EQ(ending->isStageCleared(), cleared);
+        EXPECT_EQ(game->getScore(), 1200);
+        EXPECT_EQ(endingLayers(game), 1);
+    }
+}
+
 TEST_F(PuzzleBoard, ThePuzzleBoardIsBuiltAndItsSceneHoldsIt) {
     EXPECT_TRUE(GameBoards::isBuilt(GameMode::Puzzle));
     writeStage(EndlessMode::Easy, 1, stage({"r r"}));
