@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "StageShot.h"
 #include "state/GameManager.h"
 #include "board/BallSprite.h"
 #include "engine/Ref.h"
@@ -109,41 +110,12 @@ private:
 class BenchPuzzle : public PuzzleGameLayer {
 public:
     static BenchPuzzle* create() { return engine::createRef<BenchPuzzle>(); }
-    // Where the shot goes (outside the timing): an egg of the kind of the stage's largest group, in a free cell
-    // under its lowest egg.
-    void aim() {
-        std::vector<BoardEgg*> largest;
-        for (BoardEgg* egg : core().list().eggs()) {
-            std::vector<BoardEgg*> group = core().getListCluster(*egg, true, true);
-            if (group.size() > largest.size()) largest = std::move(group);
-        }
-        BoardEgg* lowest = largest.front();
-        for (BoardEgg* egg : largest) {
-            if (egg->eggPosition().y < lowest->eggPosition().y) lowest = egg;
-        }
-        const GridGeometry& g = core().geometry();
-        row_ = lowest->row() - 1;
-        addition_ = core().getAdditionFromBall(*lowest, row_);
-        // Under-left, or under-right when that cell is taken.
-        column_ = g.columnOf(lowest->eggPosition().x - 1.f, addition_);
-        if (core().checkIsExistIndex(column_, row_)) column_ = g.columnOf(lowest->eggPosition().x + 1.f, addition_);
-        at_ = {g.columnX(column_, addition_), lowest->eggPosition().y - g.rowPitch};
-        kind_ = lowest->getBallColor();
-    }
-    void land() {
-        BallSprite* shot = getActiveBall();
-        shot->setNewType(kind_);
-        shot->setAddition(addition_);
-        shot->setPosition(at_);
-        shot->setMatrixIndex({static_cast<float>(column_), static_cast<float>(row_)});
-        snapActiveBall();
-    }
+    // The shot at the stage's largest group (outside the timing), then its landing.
+    void aim() { shot_ = bench::StageShot::atLargestGroup(core()); }
+    void land() { shot_.land(*this); }
 
 private:
-    BallColor kind_ = 0;
-    int column_ = 0, row_ = 0;
-    float addition_ = 0.f;
-    engine::Vec2 at_;
+    bench::StageShot shot_;
 };
 
 BenchPuzzle* freshBoard(const Stage& stage) {

@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "board/BoardLayer.h"
-#include "engine/Log.h"
+#include "engine/Director.h"
+#include "modes/FossilGameLayer.h"
+#include "screens/FossilCollections.h"
 #include "services/FireBaseManager.h"
 #include "state/GameManager.h"
 
-FossilGameScene* FossilGameScene::createSceneWithoutTitle() {
-    engine::log("modes", "the fossil board is not built yet");
-    return createWithBoard(nullptr);
-}
+FossilGameScene* FossilGameScene::createSceneWithoutTitle() { return createWithBoard(FossilGameLayer::create()); }
 
 FossilGameScene* FossilGameScene::createWithBoard(BoardLayer* board) { return engine::createRef<FossilGameScene>(board); }
 
@@ -34,7 +33,7 @@ bool FossilGameScene::init(BoardLayer* board) {
     return initFrame(board, style, caption);
 }
 
-BoardLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<BoardLayer*>(getBoardNode()); }
+FossilGameLayer* FossilGameScene::getPuzzleGameLayer() const { return dynamic_cast<FossilGameLayer*>(getBoardNode()); }
 
 float FossilGameScene::leaderboardResult() const {
     GameManager* game = GameManager::getInstance();
@@ -44,11 +43,14 @@ float FossilGameScene::leaderboardResult() const {
 void FossilGameScene::showResult(bool cleared) {
     if (cleared) {
         SystemHelper::FireBaseManager::LogEvent("Fossil_Clear");
-        // The gallery (with lockDifficutly(stage)) comes with the screens; until then a cleared stage shows the
-        // results as cleared.
+        // No results: the gallery reveals the fragment just won.
+        FossilCollections* gallery = FossilCollections::create();
+        if (gallery == nullptr) return;
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        gallery->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+        addChild(gallery, kGalleryTag, kGalleryTag);
         GameManager* game = GameManager::getInstance();
-        engine::log("modes", "fossil gallery not built yet: stage %d cleared", game->GetCurrentFossilStage(game->getCurrentDifficulty()));
-        showEnding(true);
+        gallery->lockDifficutly(game->GetCurrentFossilStage(game->getCurrentDifficulty()));
         return;
     }
     SystemHelper::FireBaseManager::LogEvent("Fossil_GameOver");

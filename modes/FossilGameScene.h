@@ -5,11 +5,12 @@
 #include "state/GameTypes.h"
 
 class BoardLayer;
+class FossilGameLayer;
 
 class FossilGameScene : public BoardScene {
 public:
     FossilGameScene() = default;  // for createRef; use createSceneWithoutTitle()
-    // Its board is not built yet: the scene stands without one (one log line).
+    // With the fossil board of the stored stage of the current difficulty.
     static FossilGameScene* createSceneWithoutTitle();
     static FossilGameScene* createWithBoard(BoardLayer* board);
     bool init(BoardLayer* board);
@@ -18,7 +19,7 @@ public:
     virtual int getScore() const { return static_cast<int>(result().shown); }
     void updateScore(int score) { showScore(score); }
     void onGameEnd(bool cleared) { endGame(cleared); }
-    BoardLayer* getPuzzleGameLayer() const;
+    FossilGameLayer* getPuzzleGameLayer() const;
 
     // "STRATEGIC" / "PANIC" in the fossil mode, the difficulty name in any other.
     static std::string captionName(GameMode mode, int difficulty);

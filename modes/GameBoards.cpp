@@ -7,7 +7,7 @@
 
 namespace GameBoards {
 
-bool isBuilt(GameMode mode) { return mode != GameMode::Fossil; }
+bool isBuilt(GameMode mode) { return mode >= GameMode::Endless && mode <= GameMode::Fossil; }
 
 engine::Scene* createGameScene(GameMode mode) {
     switch (mode) {

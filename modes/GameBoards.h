@@ -8,7 +8,7 @@ class Scene;
 }
 
 namespace GameBoards {
-// The endless, time-trial and puzzle boards are built; the fossil scene stands without its board for now.
+// Every mode of the four has its board.
 bool isBuilt(GameMode mode);
 // createSceneWithoutTitle of the mode's scene; null when it cannot be built.
 engine::Scene* createGameScene(GameMode mode);

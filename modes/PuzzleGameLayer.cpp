@@ -27,7 +27,9 @@ constexpr float kIntroSeconds = 2.f;
 constexpr float kMeterMargin = 2.f;
 }  // namespace
 
-PuzzleGameLayer::PuzzleGameLayer() : BoardLayer(std::make_unique<PuzzleBoardRules>()) {
+PuzzleGameLayer::PuzzleGameLayer() : PuzzleGameLayer(std::make_unique<PuzzleBoardRules>()) {}
+
+PuzzleGameLayer::PuzzleGameLayer(std::unique_ptr<PuzzleBoardRules> rules) : BoardLayer(std::move(rules)) {
     rules_ = static_cast<PuzzleBoardRules*>(&core().rules());
 }
 
@@ -76,31 +78,22 @@ void PuzzleGameLayer::initResource() {
     scenery().buildCompanion(bottom);
 }
 
-bool PuzzleGameLayer::getDataFromMaps() {
+bool PuzzleGameLayer::openStage(PuzzleStage& stage, engine::Size& eggPicture) {
     engine::SpriteFrame* measure = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("ball_red.png");
-    const engine::Size eggPicture = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
+    eggPicture = measure != nullptr ? measure->getOriginalSize() : engine::Size(32.f, 32.f);
     cell_ = PuzzleRules::cellSize(eggPicture);
 
     // Without its file the board still stands (empty), and the scene offers the way back at the start.
     map_ = engine::TMXTiledMap::create(stageFile_);
-    PuzzleStage stage;
     if (map_ != nullptr) {
         addChild(map_, 0);
         stage = PuzzleStage::fromMap(map_->getMapInfo());
     } else {
         stage.mapSize = visibleSize();
     }
-
-    StageLayout::Measures m;
-    m.layerWidth = visibleSize().width;
-    m.cell = cell_;
-    m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
-    m.deviceScale = deviceScale();
-    m.contentScale = engine::Director::getInstance()->getContentScaleFactor();
-    const StageLayout placed = StageLayout::place(stage, m);
-    leftEdge_ = placed.leftEdge;
-    rightEdge_ = placed.rightEdge;
-    stomps_ = StompSchedule(stage.top.stepFall);
+    const float inset = (visibleSize().width - stage.mapSize.width) * 0.5f;
+    leftEdge_ = inset;
+    rightEdge_ = visibleSize().width - inset;
     bullets_.setQueue(stage.top.holder);
 
     GridGeometry& g = core().geometry();
@@ -109,6 +102,21 @@ bool PuzzleGameLayer::getDataFromMaps() {
     g.left = leftEdge_ + 0.5f * cell_.width;
     g.right = rightEdge_ - 0.5f * cell_.width;
     g.columns = PuzzleRules::indexColumns();
+    return map_ != nullptr;
+}
+
+bool PuzzleGameLayer::getDataFromMaps() {
+    PuzzleStage stage;
+    engine::Size eggPicture;
+    const bool opened = openStage(stage, eggPicture);
+    StageLayout::Measures m;
+    m.layerWidth = visibleSize().width;
+    m.cell = cell_;
+    m.eggHeight = eggPicture.height * PuzzleRules::kEggScale;
+    m.deviceScale = deviceScale();
+    m.contentScale = engine::Director::getInstance()->getContentScaleFactor();
+    const StageLayout placed = StageLayout::place(stage, m);
+    stomps_ = StompSchedule(stage.top.stepFall);
 
     for (size_t i = 0; i < stage.eggs.size(); ++i) {
         const StageLayout::Egg& at = placed.eggs[i];
@@ -125,20 +133,23 @@ bool PuzzleGameLayer::getDataFromMaps() {
     buildTopFrame();
     buildWalls();
     buildMoodMeter();
+    liftForIntro();
+    return opened;
+}
 
+void PuzzleGameLayer::liftForIntro() {
     // Everything waits one screen above for the intro.
     const float H = visibleSize().height;
     topFrame_->setPositionY(topFrame_->getPositionY() + H);
     for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() + Vec2(0.f, H));
     play_.disableInput();
-    return map_ != nullptr;
 }
 
 void PuzzleGameLayer::buildTopFrame() {
     topFrame_ = NodeKit::frameSprite("topFrame.png");
     topFrame_->setAnchorPoint({0.5f, 0.f});
     topFrame_->setPosition(visibleSize().width * 0.5f, topEdge_);
-    addChild(topFrame_, kTopFrameZ);
+    addChild(topFrame_, furniture().topFrameZ);
     engine::Sprite* foot = NodeKit::frameSprite("foot.png");
     foot->setAnchorPoint({0.5f, 0.f});
     const engine::Size frame = topFrame_->getContentSize();
@@ -147,18 +158,19 @@ void PuzzleGameLayer::buildTopFrame() {
 }
 
 void PuzzleGameLayer::buildWalls() {
+    const StageFurniture f = furniture();
     for (int i = 0; i < 4; ++i) {
         engine::Sprite* left = NodeKit::frameSprite("leftwall.png");
         const float h = left->getContentSize().height;
         const float y = 0.5f * h + static_cast<float>(i) * h;
         left->setAnchorPoint({0.f, 0.5f});
         left->setPosition(leftEdge_ - 9.f, y);
-        addChild(left, kLeftWallZ);
+        addChild(left, f.leftWallZ);
         leftWalls_.push_back(left);
         engine::Sprite* right = NodeKit::frameSprite("rightwall.png");
         right->setAnchorPoint({1.f, 0.5f});
-        right->setPosition(rightEdge_ + 22.f, y);
-        addChild(right, kRightWallZ);
+        right->setPosition(rightEdge_ + f.rightWallReach, y);
+        addChild(right, f.rightWallZ);
         rightWalls_.push_back(right);
         wallWidth_ = left->getContentSize().width;
     }
@@ -216,9 +228,13 @@ void PuzzleGameLayer::onGameStart() {
                                                   engine::CallFunc::create([this] { play_.enableInput(); })));
 }
 
+std::string PuzzleGameLayer::stageTitleText() const {
+    const GameManager* game = GameManager::getInstance();
+    return game->getTextByLevel(game->getCurrentLevel());
+}
+
 void PuzzleGameLayer::showStageTitle() {
-    GameManager* game = GameManager::getInstance();
-    stageTitle_ = engine::Label::createWithTTF(game->getTextByLevel(game->getCurrentLevel()), "iCiel Brush Up.ttf", 39);
+    stageTitle_ = engine::Label::createWithTTF(stageTitleText(), "iCiel Brush Up.ttf", stageTitleSize());
     if (stageTitle_ == nullptr) return;
     stageTitle_->setLineSpacing(-12.f);
     stageTitle_->enableOutline(engine::Color4B::BLACK, 2);
@@ -252,14 +268,18 @@ void PuzzleGameLayer::stepWall(float) {
     if (reindexing_) {
         for (BoardEgg* egg : core().list().eggs()) core().snapToGrid(*egg);
     }
-    const bool touching = watchDangerLine([this] {
-        if (!danger_.touched()) return;
-        reindexing_ = false;
-        NodeKit::playEffect("SE_Warning.mp3");
-        NodeKit::playEffect("SE_Footfallrumble.mp3");
-    });
+    const bool touching = watchStageDangerLine([this] { reindexing_ = false; });
     if (!touching && isStarted()) danger_.clear();
     restackByRow();
+}
+
+bool PuzzleGameLayer::watchStageDangerLine(const std::function<void()>& started) {
+    return watchDangerLine([this, &started] {
+        if (!danger_.touched()) return;
+        NodeKit::playEffect("SE_Warning.mp3");
+        NodeKit::playEffect("SE_Footfallrumble.mp3");
+        started();
+    });
 }
 
 bool PuzzleGameLayer::landOnCeiling(BallSprite& egg) {
@@ -306,21 +326,24 @@ void PuzzleGameLayer::stopShaking() {
 }
 
 void PuzzleGameLayer::stomp(float delay) {
-    stopShaking();
     reindexing_ = true;
-    rules_->setTopRow(rules_->ceilingRow() - 1);
+    stompWall(delay, PuzzleRules::kStompSeconds, [this] { reindexing_ = false; });
+}
+
+void PuzzleGameLayer::stompWall(float delay, float seconds, std::function<void()> arrived) {
+    stopShaking();
+    rules_->setTopRow(rules_->topRow() - 1);
     topEdge_ -= cell_.height;
     play_.disableInput();
     const Vec2 down(0.f, -cell_.height);
-    topFrame_->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                  engine::MoveBy::create(PuzzleRules::kStompSeconds, down),
-                                                  engine::CallFunc::create([this] {
+    topFrame_->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveBy::create(seconds, down),
+                                                  engine::CallFunc::create([this, arrived = std::move(arrived)] {
                                                       play_.enableInput();
-                                                      reindexing_ = false;
+                                                      arrived();
                                                   })));
     for (BoardEgg* egg : core().list().eggs()) {
-        static_cast<BallSprite*>(egg)->runAction(engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::MoveBy::create(PuzzleRules::kStompSeconds, down)));
+        static_cast<BallSprite*>(egg)->runAction(
+            engine::Sequence::create(engine::DelayTime::create(delay), engine::MoveBy::create(seconds, down)));
     }
     NodeKit::playEffect("SE_Footfall.mp3");
 }
@@ -361,8 +384,12 @@ void PuzzleGameLayer::stageClear() {
     for (BoardEgg* egg : core().list().eggs()) {
         static_cast<BallSprite*>(egg)->runAction(engine::MoveBy::create(0.9f, Vec2(0.f, H)));
     }
+    playClearSequence("Round Clear Bonus", "+500");
+}
+
+void PuzzleGameLayer::playClearSequence(const std::string& bannerText, const std::string& bonusText) {
     clearedText_ = beginClearedEnding(kBannerZ);
-    showClearBanner();
+    showClearBanner(bannerText, bonusText);
 
     stopShaking();
     NodeKit::after(this, 4.f, [this] {
@@ -375,10 +402,10 @@ void PuzzleGameLayer::stageClear() {
     NodeKit::playEffect("SE_StageClear.mp3");
 }
 
-void PuzzleGameLayer::showClearBanner() {
+void PuzzleGameLayer::showClearBanner(const std::string& bannerText, const std::string& bonusText) {
     const float W = visibleSize().width;
     const float H = visibleSize().height;
-    banner_ = LabelBMFontAnimated::createWithTTF("Round Clear Bonus", "PoetsenOne-Regular.ttf", 36);
+    banner_ = LabelBMFontAnimated::createWithTTF(bannerText, "PoetsenOne-Regular.ttf", 36);
     if (banner_ == nullptr) return;
     banner_->setAlignment(engine::TextHAlignment::CENTER);
     banner_->enableOutline(engine::Color4B(22, 22, 22, 255), 2);
@@ -386,7 +413,7 @@ void PuzzleGameLayer::showClearBanner() {
     banner_->setVisible(false);
     addChild(banner_, kBannerZ);
 
-    bonusLabel_ = engine::Label::createWithTTF("+500", "PoetsenOne-Regular.ttf", 60);
+    bonusLabel_ = engine::Label::createWithTTF(bonusText, "PoetsenOne-Regular.ttf", 60);
     if (bonusLabel_ != nullptr) {
         bonusLabel_->setAlignment(engine::TextHAlignment::CENTER);
         bonusLabel_->enableOutline(engine::Color4B(55, 55, 55, 255), 2);
@@ -429,6 +456,6 @@ void PuzzleGameLayer::gameOver() {
     topFrame_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { footLands(); }),
         engine::EaseSineOut::create(engine::MoveTo::create(0.175f, Vec2(W * 0.5f, RKMachine::getAdHeight())))));
-    stampEggs(kBrokenZ);
+    stampEggs(furniture().brokenZ);
     pauseTouches();
 }

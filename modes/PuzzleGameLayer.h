@@ -3,6 +3,8 @@
 // bullet queue and then colours still on the board, Mama stomps the wall one row down every few shots, and
 // the stage is cleared when only stones are left, or lost when an egg stays on the danger line for 3 s.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,11 @@ public:
     // A holder code ("red", "stone", ...); anything else is red.
     static BallColor getBallColorFromString(const std::string& code) { return ballKindForStageCode(code); }
     // Counts a shot: the shake one shot before the stomp, the stomp, the mood meter.
-    void checkFallStep(float delay);
+    virtual void checkFallStep(float delay);
     // The stage is cleared when no egg or only stones are left; returns whether it was.
     bool checkClearStage();
-    void stageClear();
-    void gameOver();
+    virtual void stageClear();
+    virtual void gameOver();
     // The colour pool from the eggs on the board.
     void checkListCanRandom();
 
@@ -46,7 +48,7 @@ public:
     const BulletSupply& bullets() const { return bullets_; }
     const RopeCountdown& danger() const { return danger_; }
     bool isReindexing() const { return reindexing_; }
-    int getTopRow() const { return rules_->ceilingRow(); }
+    int getTopRow() const { return rules_->topRow(); }
     float getTopEdge() const { return topEdge_; }
     float getCeilingAddition() const { return ceilingAddition_; }
     float getLeftEdge() const { return leftEdge_; }
@@ -73,6 +75,9 @@ public:
     static constexpr int kBrokenZ = 50;
 
 protected:
+    // A stage board of another mode, on rules of its own (derived from the puzzle's).
+    explicit PuzzleGameLayer(std::unique_ptr<PuzzleBoardRules> rules);
+
     void initResource() override;
     // The count-up, and the danger line's countdown (which may lose the stage).
     bool stepClocks(float step) override;
@@ -80,7 +85,7 @@ protected:
     void stepWall(float step) override;
     // Loads the stage file: the map, the eggs, the walls, the top frame and the mood meter. False (one log
     // line, nothing built) when the file is missing or unreadable.
-    bool getDataFromMaps();
+    virtual bool getDataFromMaps();
 
     Layout layout() const override;
     BallColor dealKind() override;
@@ -96,16 +101,47 @@ protected:
     void onFirstRelease() override;
     bool acceptsInput() const override { return play_.acceptsInput(); }
 
-private:
+    // --- Variation points of the stage boards ------------------------------------------------------------
+    // Where the stage's furniture stands in the drawing order, and how far the right walls reach out.
+    struct StageFurniture {
+        int topFrameZ = kTopFrameZ;
+        int leftWallZ = kLeftWallZ;
+        int rightWallZ = kRightWallZ;
+        float rightWallReach = 22.f;
+        int brokenZ = kBrokenZ;
+    };
+    virtual StageFurniture furniture() const { return {}; }
+    virtual void buildMoodMeter();
+    virtual std::string stageTitleText() const;
+    virtual float stageTitleSize() const { return 39.f; }
+
+    // --- Shared by the stage boards -------------------------------------------------------------------
+    // The cell size from the egg picture, the map opened and added, the play field narrowed to it and the
+    // grid measured; `stage` is what the map holds (empty without it). False without the map.
+    bool openStage(PuzzleStage& stage, engine::Size& eggPicture);
     void buildWalls();
     void buildTopFrame();
-    void buildMoodMeter();
-    void showStageTitle();
-    void stomp(float delay);
+    // Raises the eggs and the top frame one screen for the intro, input off.
+    void liftForIntro();
+    // The danger line watched: the countdown started by the first egg on it (its sounds, then `started`);
+    // whether an egg is on it.
+    bool watchStageDangerLine(const std::function<void()>& started);
+    // The wall steps one row down after `delay`, over `seconds`; input comes back and `arrived` runs when the
+    // top frame is there.
+    void stompWall(float delay, float seconds, std::function<void()> arrived);
     void stopShaking();
-    void showClearBanner();
+    // The cleared-stage ending after the board's own moves: "Cleared", the banner typed in with its bonus
+    // text, and after 4 s the scene's results (or gallery).
+    void playClearSequence(const std::string& bannerText, const std::string& bonusText);
     // The scene shows the results (every point won on the counter first).
     void endWithScene(bool cleared);
+
+private:
+    void showStageTitle();
+    void stomp(float delay);
+    void showClearBanner(const std::string& bannerText, const std::string& bonusText);
+
+protected:
 
     PuzzleBoardRules* rules_;  // owned by the core
     std::string stageFile_;

@@ -46,6 +46,8 @@ ColumnRule indexColumns();
 class PuzzleBoardRules : public BoardRules {
 public:
     int ceilingRow() const override { return topRow_; }
+    // The row under the stage's top edge, which each stomp lowers.
+    int topRow() const { return topRow_; }
     void setTopRow(int row) { topRow_ = row; }
     bool formsGroup(BallColor kind) const override { return kind < PuzzleRules::kFirstInertKind; }
     ColumnRule landingColumns() const override { return PuzzleRules::landingColumns(); }

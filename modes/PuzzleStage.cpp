@@ -37,7 +37,10 @@ StageTop readTop(const engine::ValueVector& objects) {
         if (has(object, "addition")) top.offsetCeiling = true;
         if (has(object, "BallNumbers")) top.kindsInPlay = engine::valueAt(object, "BallNumbers").asInt();
         if (has(object, "balls")) {
-            top.kindsInPlay = static_cast<int>(splitCommas(engine::valueAt(object, "balls").asString()).size());
+            const std::vector<std::string> entries = splitCommas(engine::valueAt(object, "balls").asString());
+            top.kindsInPlay = static_cast<int>(entries.size());
+            top.balls.clear();
+            for (const std::string& entry : entries) top.balls.push_back(std::atoi(entry.c_str()));
         }
         if (has(object, "holder")) {
             const std::vector<BallColor> more = PuzzleStage::parseHolder(engine::valueAt(object, "holder").asString());
@@ -78,6 +81,7 @@ PuzzleStage PuzzleStage::fromMap(const engine::TmxMapInfo& map) {
         egg.kind = ballKindForPicture(egg.picture);
         egg.corner = {engine::valueAt(object, "x").asFloat(), engine::valueAt(object, "y").asFloat()};
         egg.offsetRow = has(object, "addition");
+        egg.anchor = has(object, "anchor");
         stage.eggs.push_back(egg);
     }
     return stage;

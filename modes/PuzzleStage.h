@@ -16,6 +16,7 @@ class TmxMapInfo;
 struct StageTop {
     bool offsetCeiling = false;  // "addition": the ceiling row is an offset row (only matters without eggs)
     int kindsInPlay = 0;         // "BallNumbers", then the count of "balls" entries; no rule reads it
+    std::vector<BallColor> balls;  // the "balls" entries (kind numbers), for the boards that deal from them
     std::vector<BallColor> holder;  // the designed bullet queue
     int stepFall = 0;               // the stomp interval
 };
@@ -25,6 +26,7 @@ struct StageEgg {
     BallColor kind = 0;     // from the picture
     engine::Vec2 corner;    // the object's bottom-left corner, points from the map's bottom-left
     bool offsetRow = false;  // the object's own "addition"
+    bool anchor = false;     // the object's own "anchor": the egg a fossil fragment is fastened to
 };
 
 struct PuzzleStage {

@@ -4,8 +4,9 @@
 #include "engine/Actions.h"
 #include "engine/Menu.h"
 #include "screens/BackKey.h"
-#include "screens/GalleryPlaceholder.h"
+#include "screens/FossilCollections.h"
 #include "screens/ScreenKit.h"
+#include "state/FossilStages.h"
 #include "services/FireBaseManager.h"
 #include "services/SoundManager.h"
 #include "state/GameManager.h"
@@ -14,8 +15,6 @@
 
 using namespace ScreenKit;
 
-// A difficulty stored above the last fossil stage has every fragment: its button opens the gallery.
-static constexpr int kLastFossilStage = 45;
 
 namespace {
 
@@ -175,7 +174,8 @@ void TitleLayer::chooseDifficulty(int difficulty, bool mayOpenGallery) {
     const auto chosen = static_cast<EndlessMode>(difficulty);
     game->setCurrentDifficulty(chosen);
     if (mayOpenGallery && game->getGameMode() == GameMode::Fossil &&
-        game->GetCurrentFossilStage(chosen) > kLastFossilStage) {
+        game->GetCurrentFossilStage(chosen) > FossilStages::kLastStage) {
+        // Every fragment of that difficulty is won: its button opens the gallery.
         galleryTouched(nullptr);
         return;
     }
@@ -198,7 +198,7 @@ void TitleLayer::galleryTouched(engine::Ref* sender) {
         playButtonSound();
         SystemHelper::FireBaseManager::LogEvent("Fossil_Collections");
     }
-    engine::Node* gallery = GalleryPlaceholder::create();
+    engine::Node* gallery = FossilCollections::create();
     if (gallery == nullptr) return;
     const engine::Size visible = visibleSize();
     const float c = cappedScale();

@@ -120,6 +120,20 @@ for size in 750x1334 1080x2340; do
     # "Ranking" on the results: the desktop's high-score table, with the game just ended.
     printf 'frames 120\nend-game lost 2970\nframes 200\ntap-node 9/2/#1/#2\nframes 30\nscreenshot OUT.png\n' |
         shot 18_high_score_table - --start game --mode 0 --difficulty 0
+    # The fossil challenge: strategic stage 1 at the start and at the clock's warning (33.3 s after the first
+    # shot), panic creeping, the anchor cut loose falling with its fragment, the gallery revealing it, and the
+    # gallery with 20 fragments won.
+    printf 'frames 150\nscreenshot OUT.png\n' | shot 22_fossil_strategic_start - --start game --mode 3 --difficulty 0
+    printf 'frames 150\ntap 330 560\nframes 2010\nscreenshot OUT.png\n' |
+        shot 23_fossil_clock_warning - --start game --mode 3 --difficulty 0
+    printf 'frames 150\ntap 330 560\nframes 1800\nscreenshot OUT.png\n' |
+        shot 24_fossil_panic_creep - --start game --mode 3 --difficulty 1
+    printf 'frames 150\nend-game cleared 1200\nframes 25\nscreenshot OUT.png\n' |
+        shot 25_fossil_anchor_falling - --start game --mode 3 --difficulty 0
+    printf 'frames 150\nend-game cleared 1200\nframes 400\nscreenshot OUT.png\n' |
+        shot 26_fossil_cleared_gallery_reveal fossil_stage_0=4 --start game --mode 3 --difficulty 0
+    printf 'frames 60\ntap-node 3/#2\nframes 30\nscreenshot OUT.png\n' |
+        shot 27_fossil_gallery_20_won fossil_stage_0=21 --start title --mode 3
     # The twelfth game end offers the rate popup; its close button shows 1.5 s later.
     printf 'frames 120\nend-game lost 500\nframes 150\nscreenshot OUT.png\nframes 100\nscreenshot OUT_close.png\n' |
         shot 17_rate_popup game_end_timed=11 --start game --mode 0 --difficulty 0

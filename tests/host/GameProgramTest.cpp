@@ -274,5 +274,57 @@ TEST_F(GameProgramTest, TheWholeFlowByTapsFromTheSplashToAGameAndBack) {
     EXPECT_EQ(musicStartsAfterPause, 0);
 }
 
+TEST_F(GameProgramTest, TheFossilChallengeFromTheMenusWonLostAndItsGalleryBrowsedAndCleared) {
+    std::ostringstream script;
+    script << "frames 200\n"
+           << "tap-node 2/#2\nframes 40\n"              // Fossil Challenge
+           << "tap-node 3/#0\nframes 40\n"              // Strategic: stage 1
+           << "frames 130\nend-game cleared 300\n"       // the anchor is cut loose and falls
+           << "frames 420\ndump 1.json\n"               // the gallery reveals fragment 1
+           << "tap-node 20/#6/#1\nframes 40\n"          // continue
+           << "frames 10\ndump 2.json\n"                // stage 2
+           << "frames 130\nend-game lost 100\nframes 300\n"
+           << "dump 3.json\n"                            // the results of the lost stage
+           << "tap-node 20/2/#1/#1\nframes 30\n"        // Select: the fossil title
+           << "tap-node 3/#2\nframes 30\n"              // Gallery
+           << "dump 4.json\n"
+           << "tap-node 9/4/#2\nframes 10\n"            // clear data (strategic)
+           << "tap-node 9/3/#1\nframes 10\n"            // the panic collection
+           << "dump 5.json\nstore store.json\n";
+    const ProgramResult result = run(script.str());
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const Json won = readJson("1.json");
+    EXPECT_EQ(won["scene"]["class"].text, "FossilGameScene");
+    const Json* gallery = byTags(won, {20});
+    ASSERT_NE(gallery, nullptr);
+    EXPECT_EQ((*gallery)["class"].text, "FossilCollections");
+    const Json next = readJson("2.json");
+    ASSERT_NE(byTags(next, {5}), nullptr);
+    EXPECT_EQ(firstText(*byTags(next, {5})), "STRATEGIC\nRound: 2");
+    const Json lost = readJson("3.json");
+    ASSERT_NE(byTags(lost, {20}), nullptr);
+    EXPECT_EQ((*byTags(lost, {20}))["class"].text, "EndingLayer");
+    const Json title = readJson("4.json");
+    ASSERT_NE(byTags(title, {9}), nullptr);
+    EXPECT_EQ((*byTags(title, {9}))["class"].text, "FossilCollections");
+    EXPECT_EQ(sceneChanges(), (std::vector<std::string>{
+                                  "scene: SplashScene -> SelectGameMode (fade 0.3 s)",
+                                  "scene: SelectGameMode -> FossilTitle (fade 0.5 s)",
+                                  "scene: TitleLayer -> FossilGameScene (fade 0.5 s)",
+                                  "scene: FossilCollections -> FossilGameScene (fade 0.5 s)",
+                                  "scene: EndingLayer -> FossilTitle (fade 0.3 s)",
+                              }));
+    // Stage 1 won on strategic and then cleared again; panic untouched.
+    const Json store = readJson("store.json");
+    EXPECT_EQ(store["fossil_stage_0"].number, 1);
+    EXPECT_FALSE(store.has("fossil_stage_1"));
+    const std::vector<std::string> events = analytics();
+    for (const char* event : {"Fossil_Clear", "FossilCollections_ContinueTouched", "Fossil_GameOver",
+                              "FossilCollections_ClearData"}) {
+        EXPECT_NE(std::find(events.begin(), events.end(), event), events.end()) << event;
+    }
+}
+
 }  // namespace
 }  // namespace hosttest

@@ -9,7 +9,9 @@
 #include "engine/HostRegistry.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
+#include "modes/FossilGameLayer.h"
 #include "modes/FossilGameScene.h"
+#include "screens/FossilCollections.h"
 #include "modes/GameLayer.h"
 #include "modes/GameScene.h"
 #include "modes/PuzzleGameScene.h"
@@ -268,10 +270,15 @@ TEST_F(SceneEvents, TheFossilSceneSubmitsTheStageAndLogsClearOrGameOver) {
         fossil->updateScore(900);
         fossil->onGameEnd(cleared);
         const std::vector<std::string> all = events();
-        const std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
-                                                   cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        std::vector<std::string> expected = {"FossilGameScene_Enter", "FossilGameScene_GameEnd",
+                                             cleared ? "Fossil_Clear" : "Fossil_GameOver"};
+        if (cleared) expected.push_back("FossilCollections_Enter");
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), expected) << cleared;
         EXPECT_EQ(lastSubmitted(), stage) << cleared;
+        // A cleared stage shows the gallery in the results' place, a lost one the results.
+        engine::Node* over = fossil->getChildByTag(20);
+        EXPECT_EQ(dynamic_cast<FossilCollections*>(over) != nullptr, cleared);
+        EXPECT_EQ(dynamic_cast<EndingLayer*>(over) != nullptr, !cleared);
     }
 }
 
@@ -282,9 +289,8 @@ TEST_F(GameScenes, TheOtherScenesStandWithoutTheirBoards) {
     EXPECT_EQ(text(fossil->getChildByTag(5)), "STRATEGIC\nRound: 1");
     EXPECT_NE(fossil->getChildByTag(1), nullptr);  // its background
     EXPECT_NE(fossil->getChildByTag(16), nullptr);
-    // No board yet: the player is told so on screen, and nothing stands where a board would.
-    EXPECT_EQ(fossil->getBoardNode(), nullptr);
-    EXPECT_NE(text(fossil->getChildByTag(BoardScene::kMissingBoardTag)).find("not built yet"), std::string::npos);
+    EXPECT_NE(fossil->getPuzzleGameLayer(), nullptr);
+    EXPECT_EQ(fossil->getChildByTag(BoardScene::kMissingBoardTag), nullptr);
     fossil->onGameEnd(false);
     EXPECT_NE(dynamic_cast<EndingLayer*>(fossil->getChildByTag(20)), nullptr);
 

@@ -13,6 +13,7 @@
 #include "modes/TimeTrialGameScene.h"
 #include "modes/support/EndlessFixture.h"
 #include "screens/EndingLayer.h"
+#include "screens/FossilCollections.h"
 #include "state/GameManager.h"
 #include "state/PlayedGame.h"
 
@@ -29,6 +30,8 @@ struct SceneCase {
     int endingTag;
     // The ending shown when the board reports cleared, and when it reports lost.
     bool clearedWhenCleared, clearedWhenLost;
+    // A cleared stage shows the fossil gallery in the results' place.
+    bool galleryWhenCleared = false;
 };
 
 const SceneCase kScenes[] = {
@@ -36,7 +39,8 @@ const SceneCase kScenes[] = {
     {"time trial", GameMode::TimeTrial, [] { return TimeTrialGameScene::createWithBoard(nullptr); },
      static_cast<double>(12.7f), "00:12", 9, true, true},
     {"puzzle", GameMode::Puzzle, [] { return PuzzleGameScene::createWithBoard(nullptr); }, 12.0, "12", 20, true, false},
-    {"fossil", GameMode::Fossil, [] { return FossilGameScene::createWithBoard(nullptr); }, 12.0, "12", 20, true, false},
+    {"fossil", GameMode::Fossil, [] { return FossilGameScene::createWithBoard(nullptr); }, 12.0, "12", 20, true, false,
+     true},
 };
 
 TEST_F(PlayedGameContract, EachSceneKeepsItsResultAndEndsAsItsModeCan) {
@@ -59,6 +63,10 @@ TEST_F(PlayedGameContract, EachSceneKeepsItsResultAndEndsAsItsModeCan) {
             const bool cleared = reported ? c.clearedWhenCleared : c.clearedWhenLost;
             EXPECT_TRUE(scene->result().ended);
             EXPECT_EQ(scene->result().cleared, cleared);
+            if (reported && c.galleryWhenCleared) {
+                EXPECT_NE(dynamic_cast<FossilCollections*>(scene->getChildByTag(c.endingTag)), nullptr);
+                continue;
+            }
             auto* ending = dynamic_cast<EndingLayer*>(scene->getChildByTag(c.endingTag));
             ASSERT_NE(ending, nullptr);
             EXPECT_EQ(ending->isStageCleared(), cleared);

@@ -6,7 +6,7 @@
 #include "engine/Events.h"
 #include "modes/PuzzleGameScene.h"
 #include "screens/EndingLayer.h"
-#include "screens/GalleryPlaceholder.h"
+#include "screens/FossilCollections.h"
 #include "screens/PauseLayer.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenFixture.h"
@@ -61,7 +61,7 @@ TEST_F(BackKeyTest, OnTheDifficultyScreenItGoesBackOnceAndTheGalleryClosesFirst)
     stepFrames(15);
     ASSERT_NE(title->getChildByTag(TitleLayer::kGallery), nullptr);
     press(KeyCode::Escape);
-    stepFrames(2);
+    stepFrames(framesFor(0.2) + 1);  // it shrinks away first
     EXPECT_EQ(title->getChildByTag(TitleLayer::kGallery), nullptr);
     EXPECT_EQ(runningClass(), "TitleLayer");
 

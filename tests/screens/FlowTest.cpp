@@ -122,11 +122,12 @@ TEST_F(FlowTest, FromTheSplashThroughEveryScreenAndBack) {
     tapNode(difficultyButton("GALLERY"));
     ASSERT_NE(running()->getChildByTag(TitleLayer::kGallery), nullptr);
     stepFrames(framesFor(0.2) + 1);
-    tapNode(findButton(running()->getChildByTag(TitleLayer::kGallery), "Close"));
-    stepFrames(1);
+    tapNode(findButton(running()->getChildByTag(TitleLayer::kGallery), "CLOSE"));
+    stepFrames(framesFor(0.2) + 1);
     tapAndFollow(backButton(), "SelectGameMode", 0.5);
     EXPECT_EQ(newEvents(), (std::vector<std::string>{"SelectGameMode_FossilTouched", "EnterTitle",
-                                                     "Fossil_Collections", "SelectGameMode_Enter"}));
+                                                     "Fossil_Collections", "FossilCollections_Enter",
+                                                     "FossilCollections_BackTouched", "SelectGameMode_Enter"}));
 
     // The stomp puzzle at normal, into its game.
     tapAndFollow(modeButton("STOMP PUZZLE"), "TitleLayer", 0.5);

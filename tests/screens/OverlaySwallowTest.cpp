@@ -8,7 +8,7 @@
 #include "engine/Events.h"
 #include "modes/PuzzleGameScene.h"
 #include "screens/EndingLayer.h"
-#include "screens/GalleryPlaceholder.h"
+#include "screens/FossilCollections.h"
 #include "screens/PauseLayer.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenFixture.h"
@@ -26,7 +26,7 @@ TEST_F(OverlaySwallowTest, NothingUnderAnOverlayReceivesATouch) {
         {"results, game over", [] { return EndingLayer::create(false); }},
         {"results, stage cleared", [] { return EndingLayer::create(true); }},
         {"rate popup", [] { return PopupCreator::createRatePopup(); }},
-        {"gallery", [] { return GalleryPlaceholder::create(); }},
+        {"gallery", [] { return FossilCollections::create(); }},
     };
     for (const auto& [name, create] : overlays) {
         SCOPED_TRACE(name);

@@ -9,7 +9,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
-#include "screens/GalleryPlaceholder.h"
+#include "screens/FossilCollections.h"
 #include "screens/ScreenFixture.h"
 #include "screens/ScreenKit.h"
 #include "screens/SelectGameMode.h"
@@ -135,7 +135,7 @@ TEST_F(TitleLayerTest, AFossilDifficultyWithEveryStageDoneOpensTheGalleryInstead
         audio().clearCalls();
         engine::MenuItem* item = button(title, c.button);
         tapNode(item);
-        auto* gallery = dynamic_cast<GalleryPlaceholder*>(title->getChildByTag(TitleLayer::kGallery));
+        auto* gallery = dynamic_cast<FossilCollections*>(title->getChildByTag(TitleLayer::kGallery));
         EXPECT_EQ(gallery != nullptr, c.gallery);
         EXPECT_EQ(director()->isInTransition(), !c.gallery);
         if (!c.gallery) continue;
@@ -148,8 +148,8 @@ TEST_F(TitleLayerTest, AFossilDifficultyWithEveryStageDoneOpensTheGalleryInstead
         EXPECT_FLOAT_EQ(gallery->getScale(), 1.f);
         EXPECT_EQ(gallery->getPosition(), engine::Vec2(375 * 0.5f, 667 * 0.52f));
         // Closed again, the button that opened it stays disabled; the other ones still work.
-        tapNode(findButton(gallery, "Close"));
-        stepFrames(1);
+        tapNode(findButton(gallery, "CLOSE"));
+        stepFrames(framesFor(0.2) + 1);
         EXPECT_EQ(title->getChildByTag(TitleLayer::kGallery), nullptr);
         EXPECT_FALSE(item->isEnabled());
         EXPECT_TRUE(button(title, "GALLERY")->isEnabled());
@@ -160,7 +160,7 @@ TEST_F(TitleLayerTest, GalleryButtonOpensTheGalleryWithItsSoundAndEvent) {
     TitleLayer* title = open(GameMode::Fossil);
     clearEvents();
     tapNode(button(title, "GALLERY"));
-    EXPECT_EQ(events(), std::vector<std::string>{"Fossil_Collections"});
+    EXPECT_EQ(events(), (std::vector<std::string>{"Fossil_Collections", "FossilCollections_Enter"}));
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"SE_Button_1.mp3"});
     ASSERT_NE(title->getChildByTag(TitleLayer::kGallery), nullptr);
     EXPECT_EQ(title->getChildByTag(TitleLayer::kGallery)->getLocalZOrder(), 9);

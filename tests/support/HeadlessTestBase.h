@@ -37,6 +37,7 @@ protected:
     void touch(engine::TouchPhase phase, engine::Vec2 location, int id = 0);
     void tap(engine::Vec2 location, int id = 0);
 
+public:
     static engine::SpriteFrame* addFrame(const std::string& name, float widthPoints, float heightPoints);
 
 private:

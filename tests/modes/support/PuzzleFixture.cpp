@@ -7,50 +7,6 @@
 #include "modes/PuzzleGameScene.h"
 #include "modes/PuzzleRules.h"
 
-bool TestPuzzleLayer::touchesPaused() const {
-    return engine::Director::getInstance()->getEventDispatcher()->isPausedForTarget(
-        const_cast<TestPuzzleLayer*>(this));
-}
-
-float TestPuzzleLayer::offsetOf(bool offsetRow) const {
-    return offsetRow ? std::trunc(std::trunc(getCellSize().width) / 2.f) : 0.f;
-}
-
-engine::Vec2 TestPuzzleLayer::cellCentre(int column, int row, bool offsetRow) const {
-    const engine::Size cell = getCellSize();
-    return {getLeftEdge() + offsetOf(offsetRow) + (static_cast<float>(column) + 0.5f) * cell.width,
-            static_cast<float>(row) * cell.height};
-}
-
-BallSprite* TestPuzzleLayer::landActiveAt(BallColor kind, int column, int row, bool offsetRow) {
-    BallSprite* egg = getActiveBall();
-    egg->setNewType(kind);
-    egg->setPosition(cellCentre(column, row, offsetRow));
-    egg->setAddition(offsetOf(offsetRow));
-    egg->setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
-    snapActiveBall();
-    return egg;
-}
-
-BallSprite* TestPuzzleLayer::launchFrom(engine::Vec2 from, engine::Vec2 direction) {
-    BallSprite* shot = getActiveBall();
-    shot->setPosition(from);
-    shot->startMove(direction.normalized(), 0.f, 0.f);
-    return shot;
-}
-
-void TestPuzzleLayer::snapActiveAt(engine::Vec2 at) {
-    getActiveBall()->setPosition(at);
-    snapActiveBall();
-}
-
-BallSprite* TestPuzzleLayer::at(int column, int row) const {
-    for (BoardEgg* egg : core().list().eggs()) {
-        if (egg->column() == column && egg->row() == row) return static_cast<BallSprite*>(egg);
-    }
-    return nullptr;
-}
-
 void PuzzleFixture::SetUp() {
     EndlessFixture::SetUp();
     GameManager* game = GameManager::getInstance();

@@ -43,10 +43,12 @@ std::string stageTmx(const StageSpec& stage) {
     if (stage.topAddition) out << "    <property name=\"addition\" value=\"1\"/>\n";
     if (!stage.holder.empty()) out << "    <property name=\"holder\" value=\"" << stage.holder << "\"/>\n";
     if (stage.stepFall != 0) out << "    <property name=\"stepFall\" type=\"int\" value=\"" << stage.stepFall << "\"/>\n";
+    if (!stage.balls.empty()) out << "    <property name=\"balls\" value=\"" << stage.balls << "\"/>\n";
     out << "    <property name=\"y\" type=\"float\" value=\"0\"/>\n   </properties>\n  </object>\n </objectgroup>\n"
         << " <objectgroup id=\"2\" name=\"Balls\">\n";
     int id = 2;
     int row = stage.topRow;
+    std::string anchorCorner;
     for (const std::string& line : stage.rows) {
         const bool offsetRow = !line.empty() && line[0] == ' ';
         const float addition = offsetRow ? offset : 0.f;
@@ -58,16 +60,22 @@ std::string stageTmx(const StageSpec& stage) {
                 unsigned gid = 0;
                 if (c == '?') {
                     gid = 64;
+                } else if (c == '@') {
+                    gid = static_cast<unsigned>(BoardFixture::kindOfLetter('X')) + 1;
                 } else if (c != '0') {
                     gid = static_cast<unsigned>(BoardFixture::kindOfLetter(c)) + 1;
                 }
                 if (stage.flipped && gid != 0) gid |= 0x80000000u;
                 const float x = leftEdge + addition + (static_cast<float>(column) + 0.5f) * stage.cell.width - kCentreX;
                 const float y = static_cast<float>(row) * stage.cell.height - kCentreY;
-                out << "  <object id=\"" << id++ << "\" gid=\"" << gid << "\" x=\"" << number(x * kCsf) << "\" y=\""
-                    << number((mapHeight - y) * kCsf) << "\" width=\"74\" height=\"74\"";
-                if (offsetRow) {
-                    out << ">\n   <properties>\n    <property name=\"addition\" value=\"1\"/>\n   </properties>\n  </object>\n";
+                const std::string corner = "x=\"" + number(x * kCsf) + "\" y=\"" + number((mapHeight - y) * kCsf) + "\"";
+                if (c == '@') anchorCorner = corner;
+                out << "  <object id=\"" << id++ << "\" gid=\"" << gid << "\" " << corner << " width=\"74\" height=\"74\"";
+                if (offsetRow || c == '@') {
+                    out << ">\n   <properties>\n";
+                    if (offsetRow) out << "    <property name=\"addition\" value=\"1\"/>\n";
+                    if (c == '@') out << "    <property name=\"anchor\" value=\"1\"/>\n";
+                    out << "   </properties>\n  </object>\n";
                 } else {
                     out << "/>\n";
                 }
@@ -76,7 +84,12 @@ std::string stageTmx(const StageSpec& stage) {
         }
         --row;
     }
-    out << " </objectgroup>\n</map>\n";
+    out << " </objectgroup>\n";
+    if (stage.fragmentGid != 0 && !anchorCorner.empty()) {
+        out << " <objectgroup id=\"3\" name=\"Fossil\">\n  <object id=\"" << id << "\" gid=\"" << stage.fragmentGid << "\" "
+            << anchorCorner << " width=\"148\" height=\"148\"/>\n </objectgroup>\n";
+    }
+    out << "</map>\n";
     return out.str();
 }
 

@@ -9,7 +9,8 @@
 //   std::string xml = stageTmx(stage);
 //
 // Letters as in BoardFixture (g r b y v p a o k = kinds 0..8, S T I E F G R = 9..15, N stone, X fossil);
-// '.' is an empty cell; '?' an object whose tile has no "fileName"; '0' an object with gid 0. The map is 10 x
+// '.' is an empty cell; '?' an object whose tile has no "fileName"; '0' an object with gid 0; '@' a fossil egg
+// carrying the "anchor" property (the fossil stages' egg under the fragment). The map is 10 x
 // 18 tiles of 74 px on the game's shared tileset; each object stands where the game finds the egg in that
 // column and row for the cell size given.
 
@@ -28,6 +29,10 @@ struct StageSpec {
     float layerWidth = 375.f;
     // A flip bit set on every gid (the game masks them off).
     bool flipped = false;
+    // Fossil stages: the "balls" list (written when not empty) and the fragment's tile of the shared tileset
+    // (19 is "fossil_01_1.png"), written as the "Fossil" group's object at the anchor's corner (when not 0).
+    std::string balls;
+    unsigned fragmentGid = 0;
 };
 
 std::string stageTmx(const StageSpec& stage);
