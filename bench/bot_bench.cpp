@@ -70,7 +70,7 @@ void BM_SolverStages(benchmark::State& state) {
     for (auto _ : state) {
         for (int stage = 1; stage <= 5; ++stage) {
             StageResult result;
-            playStage([&program] { program.runFrame(); }, EndlessMode::Easy, stage, 1, 32, {}, result);
+            playStage([&program] { program.runFrame(); }, GameMode::Puzzle, EndlessMode::Easy, stage, 1, 32, {}, result);
             shots += result.shots;
         }
     }

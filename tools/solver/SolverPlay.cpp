@@ -11,7 +11,9 @@
 #include "engine/Events.h"
 #include "engine/Random.h"
 #include "modes/PuzzleGameLayer.h"
-#include "modes/PuzzleGameScene.h"
+#include "modes/BoardScene.h"
+#include "modes/FossilGameLayer.h"
+#include "modes/FossilRules.h"
 #include "modes/PuzzleShotField.h"
 #include "state/GameManager.h"
 #include "state/SceneFlow.h"
@@ -20,9 +22,19 @@ using engine::Vec2;
 
 namespace {
 
+// What the stage asks: a stomp puzzle is cleared when only stones are left; a fossil stage when its anchor
+// (the one fossil egg) has left the wall, and there every egg, stones too, can break.
+bool freeingAnchor = false;
+
 int breakableLeft(const std::vector<WallEgg>& wall) {
+    if (freeingAnchor) return static_cast<int>(wall.size());
     return static_cast<int>(std::count_if(wall.begin(), wall.end(),
                                           [](const WallEgg& egg) { return egg.kind != BallKind::Stone; }));
+}
+
+bool goalReached(const std::vector<WallEgg>& wall) {
+    if (!freeingAnchor) return breakableLeft(wall) == 0;
+    return std::none_of(wall.begin(), wall.end(), [](const WallEgg& egg) { return egg.kind == BallKind::Fossil; });
 }
 
 // Touching pairs of one breakable kind: the groups the next eggs can break.
@@ -30,7 +42,7 @@ int touchingPairs(const std::vector<WallEgg>& wall, float reach) {
     int pairs = 0;
     const float reach2 = reach * reach;
     for (size_t i = 0; i < wall.size(); ++i) {
-        if (wall[i].kind == BallKind::Stone) continue;
+        if (wall[i].kind == BallKind::Stone && !freeingAnchor) continue;
         for (size_t j = i + 1; j < wall.size(); ++j) {
             if (wall[j].kind != wall[i].kind) continue;
             const engine::Vec2 d = wall[j].position - wall[i].position;
@@ -64,11 +76,12 @@ float scoreForClear(const ShotOutcome& shot, const WallFigures& before, float sa
     if (shot.voidShot) return -200.f;
     const int left = breakableLeft(shot.wall);
     float score = 100.f * static_cast<float>(before.breakable + 1 - left);
-    if (left == 0) score += 1e5f;
+    const bool reached = goalReached(shot.wall);
+    if (reached) score += 1e5f;
     score += 25.f * static_cast<float>(touchingPairs(shot.wall, reach) - before.pairs);
     // A kind gone from the wall is gone from the pool: the eggs dealt after it all fit somewhere.
     score += 150.f * static_cast<float>(before.kinds - kindsLeft(shot.wall));
-    if (left > 0 && shot.lowestY < safeY) score -= 5000.f + 50.f * (safeY - shot.lowestY);
+    if (!reached && shot.lowestY < safeY) score -= 5000.f + 50.f * (safeY - shot.lowestY);
     return score;
 }
 
@@ -116,7 +129,7 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
         const ShotOutcome& out = first[i].second;
         float next = 0.f;
         const WallFigures after = WallFigures::of(out.wall, reach);
-        if (after.breakable > 0 && out.landed && !out.voidShot) {
+        if (!goalReached(out.wall) && out.landed && !out.voidShot) {
             ShotSearch then(core.rules(), grid, field);
             then.setWall(out.wall);
             next = -1e9f;
@@ -137,18 +150,21 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
 
 }  // namespace
 
-const char* solverDifficultyName(EndlessMode d) {
+const char* solverDifficultyName(GameMode mode, EndlessMode d) {
+    if (mode == GameMode::Fossil) return d == EndlessMode::Normal ? "panic" : "strategic";
     return d == EndlessMode::Hard ? "hard" : d == EndlessMode::Normal ? "normal" : "easy";
 }
 
 // Plays one stage from a fresh scene; false when it was lost or ran out of time.
-bool playStage(const std::function<void()>& runFrame, EndlessMode difficulty, int stage, unsigned seed, int aims,
-               const std::function<void()>& atEnd, StageResult& r) {
+bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode difficulty, int stage, unsigned seed,
+               int aims, const std::function<void()>& atEnd, StageResult& r) {
     GameManager* game = GameManager::getInstance();
-    game->setGameMode(GameMode::Puzzle);
+    freeingAnchor = mode == GameMode::Fossil;
+    game->setGameMode(mode);
     game->setCurrentDifficulty(difficulty);
     game->setCurrentScore(0);
     game->setCurrentLevel(stage);
+    if (freeingAnchor) game->setCurrentFossilStage(stage, difficulty);
     engine::Random::shared().seed(seed);
     engine::Director* director = engine::Director::getInstance();
     director->replaceScene(SceneFlow::createScene(SceneTarget::GameOfCurrentMode));
@@ -158,22 +174,34 @@ bool playStage(const std::function<void()>& runFrame, EndlessMode difficulty, in
     int progressShots = 0, hardShots = 0;
     double hardness = 0.0;
     const int startTop = [&] {
-        auto* scene = dynamic_cast<PuzzleGameScene*>(director->getRunningScene());
+        auto* scene = dynamic_cast<BoardScene*>(director->getRunningScene());
         auto* board = scene != nullptr ? dynamic_cast<PuzzleGameLayer*>(scene->getBoardNode()) : nullptr;
         return board != nullptr ? board->getTopRow() : 0;
     }();
     r = StageResult{};
+    int fossilStomps = 0;
+    double clockLeft = 1e9;
     for (int frame = 0; frame < kFrameLimit; ++frame) {
-        auto* scene = dynamic_cast<PuzzleGameScene*>(director->getRunningScene());
+        auto* scene = dynamic_cast<BoardScene*>(director->getRunningScene());
         auto* board = scene != nullptr ? dynamic_cast<PuzzleGameLayer*>(scene->getBoardNode()) : nullptr;
         if (board == nullptr) {
             runFrame();
             continue;
         }
-        if (board->play().isOver()) {
+        const auto* fossil = dynamic_cast<const FossilGameLayer*>(board);
+        const bool freed = fossil != nullptr && fossil->anchorRelease().isReleased();
+        if (fossil != nullptr) {
+            // Mama's clock filling up again is a stomp (on strategic; on panic she only warns).
+            const double left = fossil->clock().left();
+            if (left > clockLeft + 1.0 && !FossilRules::isPanic(difficulty)) ++fossilStomps;
+            clockLeft = left;
+        }
+        if (board->play().isOver() || freed) {
             if (atEnd) atEnd();
-            r.cleared = board->play().ended() == StagePlay::End::Cleared;
-            r.stomps = startTop - board->getTopRow();
+            // A freed anchor is the stage won, whatever its fall still shows.
+            r.cleared = freed ? board->play().ended() != StagePlay::End::Lost
+                              : board->play().ended() == StagePlay::End::Cleared;
+            r.stomps = fossil != nullptr ? fossilStomps : startTop - board->getTopRow();
             r.seconds = frame / 60.0;
             break;
         }

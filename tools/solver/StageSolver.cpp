@@ -1,9 +1,9 @@
-// The stage solver: plays stomp-puzzle stages headless, without drawing, on the real board (its flight,
+// The stage solver: plays stomp-puzzle and fossil stages headless, without drawing, on the real board (its flight,
 // bounces, landing, falls, stomps, bullet queue and seeded pool draws), aiming each shot with the shot
 // search and a look at the next egg, until the stage is cleared or lost. Writes one table row per stage and
 // exits with status 1 when a stage could not be cleared in any of its attempts.
 //
-//   pellomar_solver [--difficulty easy|normal|hard|all] [--stage N] [--attempts K] [--seed S]
+//   pellomar_solver [--difficulty easy|normal|hard|puzzle|strategic|panic|fossil|all] [--stage N] [--attempts K] [--seed S]
 //                   [--aims N] [--table FILE] [--data DIR] [--assets DIR] [--pictures DIR]
 //                   [--known-unclearable FILE]
 // --pictures writes the last frame of every attempt there. --known-unclearable names stages (one
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <unistd.h>
 #include <functional>
 #include <set>
@@ -28,10 +29,15 @@
 #include "host/FirstScene.h"
 #include "host/Runtime.h"
 #include "solver/SolverPlay.h"
+#include "modes/FossilRules.h"
 #include "state/GameManager.h"
 
 int main(int argc, char** argv) {
-    std::vector<EndlessMode> difficulties{EndlessMode::Easy, EndlessMode::Normal, EndlessMode::Hard};
+    using Play = std::pair<GameMode, EndlessMode>;
+    const Play easy{GameMode::Puzzle, EndlessMode::Easy}, normal{GameMode::Puzzle, EndlessMode::Normal},
+        hard{GameMode::Puzzle, EndlessMode::Hard}, strategic{GameMode::Fossil, EndlessMode::Easy},
+        panic{GameMode::Fossil, EndlessMode::Normal};
+    std::vector<Play> difficulties{easy, normal, hard, strategic, panic};
     int onlyStage = 0, attempts = 4, aims = 32;
     unsigned seed = 1;
     std::string tablePath, dataDir, assetsDir, shotsDir;
@@ -40,9 +46,13 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--difficulty") {
-            if (value == "easy") difficulties = {EndlessMode::Easy};
-            else if (value == "normal") difficulties = {EndlessMode::Normal};
-            else if (value == "hard") difficulties = {EndlessMode::Hard};
+            if (value == "easy") difficulties = {easy};
+            else if (value == "normal") difficulties = {normal};
+            else if (value == "hard") difficulties = {hard};
+            else if (value == "puzzle") difficulties = {easy, normal, hard};
+            else if (value == "strategic") difficulties = {strategic};
+            else if (value == "panic") difficulties = {panic};
+            else if (value == "fossil") difficulties = {strategic, panic};
             else if (value != "all") {
                 std::fprintf(stderr, "pellomar_solver: bad difficulty '%s'\n", value.c_str());
                 return 2;
@@ -104,8 +114,9 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<StageResult> results;
     long totalShots = 0;
-    for (EndlessMode difficulty : difficulties) {
-        const int count = GameManager::getInstance()->getMaximumStageByDifficulty(difficulty);
+    for (const auto& [mode, difficulty] : difficulties) {
+        const int count = mode == GameMode::Fossil ? FossilRules::kLastStage
+                                                   : GameManager::getInstance()->getMaximumStageByDifficulty(difficulty);
         for (int stage = 1; stage <= count; ++stage) {
             if (onlyStage > 0 && stage != onlyStage) continue;
             StageResult result;
@@ -114,7 +125,7 @@ int main(int argc, char** argv) {
                 const unsigned s = seed + static_cast<unsigned>(attempt);
                 char picture[80] = "";
                 if (!shotsDir.empty()) {
-                    std::snprintf(picture, sizeof picture, "/%s_%02d_seed%u.png", solverDifficultyName(difficulty), stage, s);
+                    std::snprintf(picture, sizeof picture, "/%s_%02d_seed%u.png", solverDifficultyName(mode, difficulty), stage, s);
                 }
                 const std::string path = shotsDir.empty() ? "" : shotsDir + picture;
                 // The last frame is drawn for its picture only.
@@ -124,7 +135,7 @@ int main(int argc, char** argv) {
                     runtime.saveScreenshot(path);
                     engine::Director::getInstance()->setRenderer(nullptr);
                 };
-                const bool cleared = playStage([&runtime] { runtime.runFrame(); }, difficulty, stage, s, aims,
+                const bool cleared = playStage([&runtime] { runtime.runFrame(); }, mode, difficulty, stage, s, aims,
                                                path.empty() ? std::function<void()>() : takePicture, result);
                 totalShots += result.shots;
                 result.seed = s;
@@ -132,7 +143,7 @@ int main(int argc, char** argv) {
             }
             result.attempts = std::min(attempt + 1, attempts);
             char name[40];
-            std::snprintf(name, sizeof name, "%s_stage_%02d", solverDifficultyName(difficulty), stage);
+            std::snprintf(name, sizeof name, "%s_stage_%02d", solverDifficultyName(mode, difficulty), stage);
             result.name = name;
             std::printf("%-16s %-8s shots %3d  stomps %2d  attempts %d  seed %u  difficulty %6.1f\n", name,
                         result.cleared ? "cleared" : "LOST", result.shots, result.stomps, result.attempts,
