@@ -7,10 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "ProgramRun.h"
 #include "board/BallSprite.h"
 #include "board/BoardCore.h"
 #include "engine/Director.h"
@@ -40,46 +38,20 @@ using bench::startEngine;
 // counts the pages it was forked with, so this runs first, while this process is small (its own peak at the
 // fork is the second counter).
 void BM_EndlessTenMinutesProgramPeakMemory(benchmark::State& state) {
-    char self[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string folder = length > 0 ? std::string(self, static_cast<size_t>(length)) : std::string();
-    const std::string program = folder.substr(0, folder.rfind('/')) + "/pellomar";
-    char scratchPattern[] = "/tmp/pellomar-bench-XXXXXX";
-    const std::string scratch = mkdtemp(scratchPattern) != nullptr ? scratchPattern : "/tmp";
-    {
-        std::ofstream script(scratch + "/ten.txt");
-        script << "frames 30\n";
-        for (int frame = 30, i = 0; frame < 60 * 600; frame += 90, ++i) {
-            if (i % 4 == 3) {
-                script << "tap 187.5 250\n";
-            } else {
-                script << "tap " << 40 + (i * 53) % 300 << " 500\n";
-            }
-            script << "frames 88\n";
-        }
-        script << "quit\n";
-    }
+    const std::string scratch = bench::makeScratch();
+    bench::writeTenMinutesOfPlay(scratch + "/ten.txt");
     long peakKilobytes = 0;
     int games = 0;
     for (auto _ : state) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            const std::string data = scratch + "/data", script = scratch + "/ten.txt", calls = scratch + "/calls.txt";
-            execl(program.c_str(), program.c_str(), "--headless", "--start", "game", "--mode", "0", "--difficulty", "0",
-                  "--seed", "7", "--data", data.c_str(), "--script", script.c_str(), "--log-calls", calls.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError(("cannot run " + program).c_str());
+        const bench::ProgramCost cost =
+            bench::runProgram({"--headless", "--start", "game", "--mode", "0", "--difficulty", "0", "--seed", "7",
+                               "--data", scratch + "/data", "--script", scratch + "/ten.txt", "--log-calls",
+                               scratch + "/calls.txt"});
+        if (!cost.ran) {
+            state.SkipWithError(("cannot run " + bench::programBesideMe()).c_str());
             break;
         }
-        peakKilobytes = usage.ru_maxrss;
+        peakKilobytes = cost.peakKilobytes;
         std::ifstream calls(scratch + "/calls.txt");
         std::string line;
         games = 0;

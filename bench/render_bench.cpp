@@ -1,11 +1,16 @@
 // One 750 × 1334 frame of 600 textured, turned, tinted sprites, drawn offscreen through the node tree
 // (transforms, colours, the frame renderer) with SDL_RenderGeometry on SDL's software renderer into a surface,
 // as headless runs draw. Target: at most 4 ms a frame.
+//
+// BM_SdlSoftwareRenderer draws the whole frame each time (the frame a screenshot far from the one before
+// costs); BM_SdlSoftwareRendererDamage turns 6 of the sprites a little each frame and draws only what that
+// changed, as the window and consecutive screenshots do.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -75,6 +80,7 @@ void BM_SdlSoftwareRenderer(benchmark::State& state) {
         std::unique_ptr<engine::SdlRenderer> renderer =
             engine::SdlRenderer::offscreen(target, static_cast<int>(state.range(0)));
         renderer->setVisibleSize(engine::Director::getInstance()->getVisibleSize());
+        renderer->setDamageTracking(false);
         engine::RefPtr<engine::Texture2D> sheet = makeSheet();
         engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
         for (auto _ : state) {
@@ -89,6 +95,38 @@ void BM_SdlSoftwareRenderer(benchmark::State& state) {
     engine::Director::reset();
 }
 BENCHMARK(BM_SdlSoftwareRenderer)->Arg(1)->Arg(engine::SdlRenderer::kOffscreenBands)->Unit(benchmark::kMillisecond);
+
+void BM_SdlSoftwareRendererDamage(benchmark::State& state) {
+    setUpDirector();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::offscreen(target);
+        renderer->setVisibleSize(engine::Director::getInstance()->getVisibleSize());
+        engine::RefPtr<engine::Texture2D> sheet = makeSheet();
+        engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
+        constexpr int kTurning = 6;
+        long long redrawn = 0;
+        int frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            const std::vector<engine::Node*>& sprites = root->getChildren();
+            for (int i = 0; i < kTurning; ++i) {
+                engine::Node* sprite = sprites[static_cast<size_t>((i * 100 + frame) % kSprites)];
+                sprite->setRotation(sprite->getRotation() + 3.f);
+            }
+            renderer->beginFrame();
+            root->visit(*renderer, engine::AffineTransform::identity());
+            renderer->flush();
+            redrawn += renderer->lastRedrawnPixels();
+            benchmark::DoNotOptimize(static_cast<uint32_t*>(target->pixels)[0]);
+        }
+        state.counters["redrawn_share"] =
+            static_cast<double>(redrawn) / static_cast<double>(state.iterations()) / (kFrameW * kFrameH);
+    }
+    SDL_FreeSurface(target);
+    engine::Director::reset();
+}
+BENCHMARK(BM_SdlSoftwareRendererDamage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Start-up to the first frame of the mode selection screen, headless, with the real assets and the offscreen
-// renderer the headless program draws with.
+// frame of the headless program (which draws a frame only when it is read).
 //
 // Headless, the splash's 1.9 s wait and the 0.3 s fade are not waited out: frames run at a fixed 1/60 s as fast
 // as the machine allows (the textures asked for in one frame are there in the next, as in the program), so the
@@ -85,7 +85,8 @@ struct StartTimes {
 StartTimes startToModeSelection(engine::Window& frame) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight));
-    director->setRenderer(&frame.renderer());
+    // As in the headless program: the director draws nothing, the offscreen frame would be drawn when read.
+    director->setRenderer(nullptr);
 
     bool sheetsIn = false;
     const int sink = engine::addLogSink([&sheetsIn](const std::string& tag, const std::string& text) {

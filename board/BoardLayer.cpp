@@ -175,17 +175,23 @@ void BoardLayer::update(float) {
 
 bool BoardLayer::mayAim() const { return !gameEnded_ && acceptsInput() && sling_.isLoaded(); }
 
+// Aiming works in the board's points, so the finger points where the arrow and the flight go.
+Vec2 BoardLayer::boardPoint(Vec2 screenPoint) const { return convertToNodeSpace(screenPoint); }
+
 bool BoardLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!mayAim()) return true;
     const float half = visibleSize_.width * 0.5f;
-    sling_.aimAt(touch->getLocation(), std::clamp((touch->getLocation().x - half) / half, -1.f, 1.f));
+    const Vec2 at = boardPoint(touch->getLocation());
+    sling_.aimAt(at, std::clamp((at.x - half) / half, -1.f, 1.f));
     return true;
 }
 
 void BoardLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!mayAim()) return;
     const float half = visibleSize_.width * 0.5f;
-    sling_.aimAt(touch->getLocation(), std::clamp(touch->getDelta().x / half, -1.f, 1.f));
+    const Vec2 at = boardPoint(touch->getLocation());
+    const float moved = at.x - boardPoint(touch->getPreviousLocation()).x;
+    sling_.aimAt(at, std::clamp(moved / half, -1.f, 1.f));
 }
 
 void BoardLayer::onFirstRelease() {
@@ -197,7 +203,7 @@ void BoardLayer::onFirstRelease() {
 void BoardLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!mayAim()) return;
     if (!started_) onFirstRelease();
-    sling_.release(touch->getLocation());
+    sling_.release(boardPoint(touch->getLocation()));
 }
 
 void BoardLayer::flightStep(float dt) {

@@ -144,6 +144,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A touch's screen point in the board's own points (the board is drawn scaled on short screens).
+    engine::Vec2 boardPoint(engine::Vec2 screenPoint) const;
     void updateRubersAndHand(float pull) { sling_.updateRubersAndHand(pull); }
     void animateThenSpawnNewBall() { sling_.animateThenSpawnNewBall(); }
     void spawnBulletBall() { sling_.spawnBulletBall(); }

@@ -334,8 +334,9 @@ void AutoPlayer::aimAndShoot(BoardLayer& board) {
     const float reach = std::max(160.f, (pivot.y + 2.f - from.y) / std::max(aim.y, 0.25f));
     const Vec2 release = from + aim * reach;
     const uint64_t hold = static_cast<uint64_t>(between(4, 12));
-    touches_.push_back({frame_, static_cast<int>(engine::TouchPhase::Began), press});
-    touches_.push_back({frame_ + hold, static_cast<int>(engine::TouchPhase::Ended), release});
+    // The finger is on the screen: a board drawn smaller on a short screen takes its points back into its own.
+    touches_.push_back({frame_, static_cast<int>(engine::TouchPhase::Began), board.convertToWorldSpace(press)});
+    touches_.push_back({frame_ + hold, static_cast<int>(engine::TouchPhase::Ended), board.convertToWorldSpace(release)});
     ++figures_.shots;
     ++shotsThisGame_;
     wait(static_cast<int>(hold) + between(6, 25));

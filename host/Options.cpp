@@ -66,6 +66,12 @@ const std::vector<CommandLineOption>& optionTable() {
          [](Options& o, const std::string& v) { o.outDir = v; return !v.empty(); }},
         {"--log-calls", "FILE", "writes every host, audio, URL and log call as a JSON line ('-': standard output)",
          [](Options& o, const std::string& v) { o.logCallsFile = v; return !v.empty(); }},
+        {"--check-damage", "WHAT",
+         "draws each frame also in full and compares: 'all' changes count, or 'no-colour' (a check that must fail)",
+         [](Options& o, const std::string& v) {
+             o.checkDamage = v;
+             return v == "all" || v == "no-colour";
+         }},
         {"--demo", nullptr, "runs the engine demo instead of the game",
          [](Options& o, const std::string&) { return o.demo = true; }},
         {"--help", nullptr, "prints this text",

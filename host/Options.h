@@ -25,6 +25,8 @@ struct Options {
     std::optional<int> autoplay;  // the player bot's level (0..3)
     bool help = false;
     bool demo = false;  // the engine demo instead of the game
+    // Each frame drawn twice, as usual and whole, and compared (--check-damage): "" off, "all", "no-colour".
+    std::string checkDamage;
     StartOptions start;           // where the game starts (--start, --mode, --difficulty, --level)
     DesktopHostOptions desktop;   // what the desktop host reports (--fake-ads, --banner-height)
 

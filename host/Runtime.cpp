@@ -139,7 +139,14 @@ bool Runtime::setUpFrame() {
     const engine::Size frame = window_->getFrameSize();
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(frame.width, frame.height);
-    director->setRenderer(&window_->renderer());
+    if (!options_.checkDamage.empty() && window_->isOffscreen()) {
+        damageCheck_ = DamageCheck::start(*window_, options_.checkDamage == "no-colour");
+        if (!damageCheck_) return false;
+        director->setRenderer(&damageCheck_->renderer());
+    } else if (!window_->isOffscreen()) {
+        director->setRenderer(&window_->renderer());
+    }
+    // Offscreen, the director draws nothing in its frames: the frame is drawn when a screenshot reads it.
     return true;
 }
 
@@ -159,9 +166,10 @@ void Runtime::runFrame() {
     if (options_.headless) engine::TextureCache::getInstance()->waitForQueue();
     // In the background the director draws nothing: the last frame stays as it was.
     const bool drawing = director->isAnimating();
-    if (drawing) window_->beginFrame();
+    if (drawing) damageCheck_ ? damageCheck_->beginFrame() : window_->beginFrame();
     director->mainLoop(dt);
     if (drawing) window_->present();
+    if (drawing && damageCheck_) damageCheck_->compare(framesRun_.load());
     framesRun_.fetch_add(1);
 }
 
@@ -173,5 +181,11 @@ bool Runtime::shouldQuit() const {
 void Runtime::requestQuit() { quit_ = true; }
 
 bool Runtime::saveScreenshot(const std::string& path) const { return window_->saveScreenshot(path); }
+
+uint64_t Runtime::finishDamageCheck() const {
+    if (!damageCheck_) return 0;
+    damageCheck_->report();
+    return damageCheck_->framesDiffering();
+}
 
 }  // namespace host

@@ -9,6 +9,7 @@
 
 #include "engine/Window.h"
 #include "host/CallLog.h"
+#include "host/DamageCheck.h"
 #include "host/Options.h"
 
 namespace engine {
@@ -35,6 +36,8 @@ public:
     void requestQuit();
 
     bool saveScreenshot(const std::string& path) const;
+    // With --check-damage: frames whose drawing differed from a whole redraw (logs the counts).
+    uint64_t finishDamageCheck() const;
     const Options& options() const { return options_; }
     engine::Window& window() { return *window_; }
     // The desktop host's static methods (the game's services register theirs here).
@@ -47,6 +50,7 @@ private:
 
     Options options_;
     std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<DamageCheck> damageCheck_;
     engine::FramePacer pacer_;
     engine::HostRegistry* hostRegistry_ = nullptr;  // owned by JavaHost
     CallLog callLog_;

@@ -295,6 +295,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     } else if (name == "event") {
         director->getEventDispatcher()->dispatchCustomEvent(args[0]);
     } else if (name == "background") {
+        runtime_.window().drawDueFrame();  // the frame keeps showing the game as it was when it went
         if (director->onEnterBackground) director->onEnterBackground();
     } else if (name == "foreground") {
         if (director->onEnterForeground) director->onEnterForeground();

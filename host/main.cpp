@@ -17,7 +17,7 @@
 #include "host/ScriptRunner.h"
 
 namespace {
-constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2;
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitDrawnWrong = 3;
 
 // A bot run stopped from outside (the soak's time limit, Ctrl-C) ends as its frame budget would: the
 // figures printed, everything released.
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
         std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
     }
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
+    if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitDrawnWrong;
 
     engine::Director::reset();
     return status;

@@ -12,8 +12,9 @@ echo "== arm64 ==" >&2
 cmake --preset arm64 >/dev/null
 cmake --build --preset arm64
 # The kill test needs its writers to get through some writes before each kill: under the emulator they are
-# several times slower, so it runs alone, after the rest.
-ctest --preset arm64 -E KeyValueStoreCrash
+# several times slower, so it runs alone, after the rest. The whole-game damage proofs redraw every frame twice
+# and take minutes each under the emulator; the damage test of every kind of change still runs.
+ctest --preset arm64 -E 'KeyValueStoreCrash|DamageProof'
 ctest --preset arm64 -R KeyValueStoreCrash -j1
 
 echo "== the same games on x86-64 and ARM64 ==" >&2

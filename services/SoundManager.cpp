@@ -2,6 +2,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/KeyValueStore.h"
+#include "services/StoredSwitch.h"
 #include "state/UserData.h"
 
 namespace {
@@ -13,6 +14,11 @@ constexpr float kDefaultMusicVolume = 0.9f;
 constexpr float kDefaultSoundVolume = 1.0f;
 
 engine::KeyValueStore& store() { return *engine::KeyValueStore::getInstance(); }
+
+StoredSwitch& soundSwitch() {
+    static StoredSwitch stored(UserData::isMusicPlay);
+    return stored;
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ void SoundManager::setSoundVolume(float volume) {
     engine::AudioEngine::setEffectsVolume(volume);
 }
 
-bool SoundManager::isEnableMusic() const { return UserData::isMusicPlay(); }
+bool SoundManager::isEnableMusic() const { return soundSwitch().isOn(); }
 
 void SoundManager::preloadMusic(const std::string& name) { engine::AudioEngine::preloadBackgroundMusic(name); }
 
@@ -60,13 +66,13 @@ void SoundManager::preloadSoundsEffect(const std::vector<std::string>& names) {
 bool SoundManager::isPlayingMusic() const { return engine::AudioEngine::isBackgroundMusicPlaying(); }
 
 void SoundManager::playMusic(const std::string& name) {
-    if (!UserData::isMusicPlay()) return;
+    if (!soundSwitch().isOn()) return;
     engine::AudioEngine::playBackgroundMusic(name, true);
     setLastMusicName(name);
 }
 
 void SoundManager::pauseAllMusic(bool pause) {
-    if (!UserData::isMusicPlay()) return;
+    if (!soundSwitch().isOn()) return;
     if (pause) {
         engine::AudioEngine::pauseBackgroundMusic();
     } else {
@@ -85,7 +91,7 @@ void SoundManager::stopAllMusics() { engine::AudioEngine::stopBackgroundMusic(tr
 void SoundManager::playEffect(const std::string& name) { playEffect(name, false); }
 
 void SoundManager::playEffect(const std::string& name, bool loop) {
-    if (!UserData::isMusicPlay()) return;
+    if (!soundSwitch().isOn()) return;
     engine::AudioEngine::playEffect(name, loop, 1.0f, 0.0f, 1.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "services/Vibrator.h"
 
 #include "bridge/NativeBridge.h"
+#include "services/StoredSwitch.h"
 #include "state/UserData.h"
 
 namespace SystemHelper {
@@ -8,7 +9,8 @@ namespace SystemHelper {
 namespace {
 
 void vibrateIfWanted(void (*vibrate)()) {
-    if (UserData::isUseVibrator()) vibrate();
+    static StoredSwitch vibrationSwitch(UserData::isUseVibrator);
+    if (vibrationSwitch.isOn()) vibrate();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/Offscreen.h"
 #include "resources/TexturePixels.h"
 #include "sdl/FrameRenderer.h"
+#include "sdl/PngWriter.h"
 
 namespace hosttest {
 namespace {
@@ -293,6 +294,28 @@ TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
+}
+
+TEST(PngWriterThread, PicturesAreCompleteOnceFinishedAndABadPathFailsAtOnce) {
+    const std::string base = ::testing::TempDir() + "/writer-" + std::to_string(getpid()) + "-";
+    engine::PngWriterThread writer;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> rgb(static_cast<size_t>(40) * 30 * 3, static_cast<uint8_t>(80 * i));
+        ASSERT_TRUE(writer.write(base + std::to_string(i) + ".png", std::move(rgb), 40, 30));
+    }
+    EXPECT_FALSE(writer.write("/nonexistent-folder/shot.png", std::vector<uint8_t>(3, 0), 1, 1));
+    writer.finish();
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = base + std::to_string(i) + ".png";
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << path;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + 29 * rgba->pitch + 4 * 39;
+        EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{80 * i, 80 * i, 80 * i}));
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

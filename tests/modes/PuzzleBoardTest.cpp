@@ -6,6 +6,7 @@
 
 #include "state/GameManager.h"
 #include "state/RKMachine.h"
+#include "board/ArrowSprite.h"
 #include "board/BallSprite.h"
 #include "board/TankSheet.h"
 #include "engine/Director.h"
@@ -135,6 +136,37 @@ TEST_F(PuzzleBoard, TheBottomWallOfAShortScreenGrowsForTenPointsMoreThanTheAd) {
         EXPECT_NEAR(wall->getScaleY(), expected, 1e-4f);
         EXPECT_NEAR(wall->getPositionY(), ad, 1e-4f) << "the wall stands where the ad ends";
         puzzle_->removeFromParent();
+    }
+}
+
+// On a short screen the scene draws the board smaller; the finger must still aim where it points on screen.
+TEST_F(PuzzleBoard, TheShotFliesTowardsTheTouchedScreenPointOnEveryScreen) {
+    for (float height : {1334.f, 1000.f, 1950.f}) {
+        SCOPED_TRACE(testing::Message() << "750x" << height);
+        useScreen(750.f, height);
+        GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Easy);
+        // Shots of kinds not on the wall, so no landing breaks anything.
+        writeStage(EndlessMode::Easy, 1, stage({"r g b y r g b y"}, 16, "pink,violet,pink,violet"));
+        runPuzzleScene();
+        stepFrames(kIntroFrames);
+        const engine::Size visible = director()->getVisibleSize();
+        for (const engine::Vec2 target : {engine::Vec2(60.f, 0.75f * visible.height),
+                                           engine::Vec2(330.f, 0.6f * visible.height)}) {
+            BallSprite* shot = puzzle_->getActiveBall();
+            ASSERT_NE(shot, nullptr);
+            touch(engine::TouchPhase::Began, target);
+            const engine::Vec2 from = shot->getPosition();
+            const engine::Vec2 aimed = puzzle_->convertToNodeSpace(target);
+            const float arrowTurn = puzzle_->getArrow()->getRotation();
+            const engine::Vec2 toArrow = aimed - puzzle_->getArrow()->getPosition();
+            EXPECT_NEAR(arrowTurn, 90.f - std::atan2(toArrow.y, toArrow.x) * 180.f / 3.14159265f, 0.01f);
+            touch(engine::TouchPhase::Ended, target);
+            ASSERT_TRUE(shot->getIsShooting());
+            const engine::Vec2 expected = (aimed - from).normalized();
+            EXPECT_NEAR(shot->getDirection().x, expected.x, 1e-4f);
+            EXPECT_NEAR(shot->getDirection().y, expected.y, 1e-4f);
+            stepFrames(120);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "app/GameTestSupport.h"
 #include "engine/RecordingAudio.h"
+#include "engine/KeyValueStore.h"
 #include "services/SoundManager.h"
+#include "services/StoredSwitch.h"
 #include "state/UserData.h"
 
 namespace {
@@ -123,6 +125,48 @@ TEST_F(SoundManagerTest, PreloadsSkipEmptyNames) {
     EXPECT_EQ(audio().callsOf("preloadEffect").size(), 2u);
     EXPECT_TRUE(audio().isEffectPreloaded("SE_Break.mp3"));
     EXPECT_TRUE(audio().isMusicLoaded("BGM_Title.mp3"));
+}
+
+}  // namespace
+
+namespace {
+
+// How often the store was asked.
+int switchReads = 0;
+bool readSoundSwitch() {
+    ++switchReads;
+    return UserData::isMusicPlay();
+}
+
+TEST_F(SoundManagerTest, AStoredSwitchIsReadOnceAndAgainOnlyAfterTheStoreChanged) {
+    switchReads = 0;
+    StoredSwitch sound(readSoundSwitch);
+    EXPECT_TRUE(sound.isOn());
+    for (int i = 0; i < 100; ++i) sound.isOn();
+    EXPECT_EQ(switchReads, 1);
+
+    UserData::setIsplayMusic(false);  // what the settings' switch does
+    EXPECT_FALSE(sound.isOn());
+    EXPECT_EQ(switchReads, 2);
+
+    engine::KeyValueStore::getInstance()->setIntegerForKey("some other key", 3);  // any write reads it again
+    EXPECT_FALSE(sound.isOn());
+    EXPECT_EQ(switchReads, 3);
+
+    restartStore();  // a store opened again, as by a new process
+    EXPECT_FALSE(sound.isOn());
+    EXPECT_EQ(switchReads, 4);
+}
+
+TEST_F(SoundManagerTest, TheSwitchTurnedOffInSettingsSilencesTheNextEffect) {
+    FreshSoundManager sound;
+    sound.playEffect("SE_Shot.mp3");
+    UserData::setIsplayMusic(false);
+    sound.playEffect("SE_Shot.mp3");
+    EXPECT_EQ(audio().activeEffects().size(), 1u);
+    UserData::setIsplayMusic(true);
+    sound.playEffect("SE_Shot.mp3");
+    EXPECT_EQ(audio().activeEffects().size(), 2u);
 }
 
 }  // namespace

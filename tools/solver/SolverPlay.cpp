@@ -216,9 +216,10 @@ bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode
             const Vec2 pivot = board->getPivot();
             const Vec2 press(board->visibleSize().width * 0.5f, std::max(from.y, pivot.y) + 3.f * board->core().geometry().rowPitch);
             const float reach = std::max(160.f, (pivot.y + 2.f - from.y) / std::max(choice.aim.y, 0.25f));
-            director->queueTouch(engine::TouchPhase::Began, 0, press);
+            // On the screen, where a board drawn smaller on a short screen takes them back into its own points.
+            director->queueTouch(engine::TouchPhase::Began, 0, board->convertToWorldSpace(press));
             runFrame();
-            director->queueTouch(engine::TouchPhase::Ended, 0, from + choice.aim * reach);
+            director->queueTouch(engine::TouchPhase::Ended, 0, board->convertToWorldSpace(from + choice.aim * reach));
             ++r.shots;
         }
         runFrame();

@@ -91,6 +91,9 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // Draws what step 5 draws, into `renderer`: a frame that is drawn only when it is read (offscreen) is
+    // drawn this way, after the frame ran.
+    void drawFrame(Renderer& renderer);
 
     // Input from a backend or a test; delivered at the start of the next frame.
     void queueTouch(TouchPhase phase, int id, Vec2 designLocation);
@@ -121,7 +124,6 @@ private:
     void deliverQueuedTouches();
     void runMainThreadWork();
     void performSceneChange(float dt);
-    void drawScenes();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -12,6 +12,7 @@
 // Each value keeps the type it was written with; reading it as another type converts it the way Value does.
 // Floats are kept as their 32-bit pattern, so every float (NaN and -0 included) reads back bit for bit.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     static KeyValueStore* getInstance();
     // Closes the process-wide store; the next getInstance() opens it again, as a new process would.
     static void resetInstance();
+    // Grows with every change to any store (a write, a deletion, a store opened or closed): a value read from
+    // a store is still what the store holds while this count stays the same.
+    static uint64_t changeCount();
     // A store on a file of its own (tests, tools). Never null: a store that cannot be opened works in memory.
     static std::unique_ptr<KeyValueStore> open(const std::string& path);
 

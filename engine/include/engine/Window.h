@@ -1,7 +1,8 @@
 #pragma once
 // Where the desktop program draws and where its input comes from: a resizable window with its own renderer, or
 // an offscreen frame (headless runs, tests, machines without a display) drawn by SDL's software renderer into a
-// surface. Both draw through SDL_RenderGeometry.
+// surface. Both draw through SDL_RenderGeometry, and both redraw only what changed since the frame they show.
+// A window shows a frame only when it changed; an offscreen frame is drawn only when it is read.
 //
 // The frame keeps the shape it was opened with, whatever the window's shape later: a window of another shape
 // shows the whole frame as large as it fits, centred, with black bars on the other two sides (FrameFit). The
@@ -88,14 +89,28 @@ public:
 
     // Handles every pending window event (see above). Returns false once the program should quit.
     bool pumpEvents();
-    // Clears the frame and maps design points with the director's current visible size.
+    // Starts a frame the director draws into, mapping design points with its current visible size. Offscreen
+    // (unless drawing every frame) it only notes that the frame is due: it is drawn when read.
     void beginFrame();
-    // Shows the frame (windowed only).
+    // Shows the frame (windowed only), when it changed or the window needs it shown again.
     void present();
-    // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written.
-    bool saveScreenshot(const std::string& path) const;
+    // Offscreen: whether the director draws each frame into renderer() (true), or the frame is drawn only when
+    // it is read (false, the default).
+    void setDrawEveryFrame(bool every);
+    // Draws a frame that is due but not yet drawn; call before changing the scenes between frames when the
+    // frame must keep showing what it showed (the game going to the background).
+    void drawDueFrame();
+    // Every frame drawn whole (a reference to compare the damage drawing with), or only what changed.
+    void setRedrawEverything(bool everything);
+    // Only for tests of the damage check: colour changes are overlooked.
+    void setDamageIgnoresColour(bool ignores);
+    // Pixels the frame drawn last redrew: 0 when nothing had changed, the whole frame's when drawn whole.
+    long long lastRedrawnPixels() const;
+    // The current frame as a PNG at the frame size; false (and one log line) when it cannot be written. The
+    // picture is encoded on a thread of the window's own and is complete when the window is gone.
+    bool saveScreenshot(const std::string& path);
     // The current frame as RGB bytes, top row first.
-    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const;
+    bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height);
 
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }

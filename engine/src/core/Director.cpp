@@ -216,7 +216,7 @@ void Director::mainLoop(double measuredDt) {
     actionManager_->update(deltaTime_);
     scheduler_->tick(deltaTime_);
     performSceneChange(deltaTime_);
-    if (renderer_) drawScenes();
+    if (renderer_) drawFrame(*renderer_);
     AutoreleasePool::current().drain();
 }
 
@@ -296,9 +296,8 @@ void Director::performSceneChange(float dt) {
     incoming->onEnterTransitionDidFinish();
 }
 
-void Director::drawScenes() {
+void Director::drawFrame(Renderer& renderer) {
     Impl& d = *impl_;
-    Renderer& renderer = *renderer_;
     if (!d.transition) {
         if (d.running) d.running->visit(renderer, AffineTransform::identity());
         return;

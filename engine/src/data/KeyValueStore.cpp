@@ -1,5 +1,7 @@
 #include "engine/KeyValueStore.h"
 
+#include <atomic>
+
 #include <sqlite3.h>
 
 #include <bit>
@@ -95,6 +97,12 @@ std::string keyColumn(sqlite3_stmt* st) {
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> changes{0};
+}
+
+uint64_t KeyValueStore::changeCount() { return changes.load(); }
+
 KeyValueStore* KeyValueStore::getInstance() {
     std::lock_guard lock(instanceMutex);
     if (!instance) instance = open(FileUtils::getInstance()->getWritablePath() + "store.sqlite");
@@ -104,11 +112,13 @@ KeyValueStore* KeyValueStore::getInstance() {
 void KeyValueStore::resetInstance() {
     std::lock_guard lock(instanceMutex);
     instance.reset();
+    ++changes;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const std::string& path) {
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(path));
     if (!store->openFile()) store->openInMemory();
+    ++changes;
     return store;
 }
 
@@ -192,6 +202,7 @@ bool KeyValueStore::readRow(const std::string& key, char& type, Value& value) {
 }
 
 void KeyValueStore::writeRow(const std::string& key, char type, const Value& value) {
+    ++changes;
     Statement st(db_, "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     if (!st) {
@@ -269,6 +280,7 @@ bool KeyValueStore::hasKey(const std::string& key) {
 }
 
 void KeyValueStore::deleteValueForKey(const std::string& key) {
+    ++changes;
     Statement st(db_, "DELETE FROM kv WHERE key = ?1");
     if (!st) return;
     sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

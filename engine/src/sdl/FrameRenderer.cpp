@@ -1,9 +1,9 @@
 #include "sdl/FrameRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include "engine/Log.h"
+#include "sdl/PngWriter.h"
 
 namespace engine {
 
@@ -14,16 +14,12 @@ bool FrameRenderer::savePng(const std::string& path) {
         log("renderer", "cannot read the frame for %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!surface) {
-        log("renderer", "cannot wrap the frame for %s: %s", path.c_str(), SDL_GetError());
+    std::string error;
+    if (!writeRgbPng(path, rgb.data(), width, height, error)) {
+        log("renderer", "cannot write %s: %s", path.c_str(), error.c_str());
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) log("renderer", "cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return saved;
+    return true;
 }
 
 void regionCorners(const Rect& region, bool rotated, Vec2 (&texels)[4]) {

@@ -37,11 +37,13 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) {
     bands_.push_back(std::move(band));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     setVisibleSize(visibleSize_);
+    gathering_.reset(outputWidth_, outputHeight_, SDL_Color{0, 0, 0, 255});
 }
 
 SdlRenderer::SdlRenderer(SDL_Surface* target, std::vector<Band> bands) : target_(target), bands_(std::move(bands)) {
     for (Band& band : bands_) SDL_SetRenderDrawBlendMode(band.renderer, SDL_BLENDMODE_BLEND);
     setVisibleSize(visibleSize_);
+    gathering_.reset(outputWidth_, outputHeight_, SDL_Color{0, 0, 0, 255});
     for (size_t i = 1; i < bands_.size(); ++i) workers_.emplace_back([this, i] { workerLoop(i); });
 }
 
@@ -100,13 +102,12 @@ void SdlRenderer::setVisibleSize(Size visibleSize) {
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
-    // Whatever was gathered and never shown or read is dropped: the clear would cover it.
-    steps_.clear();
-    vertices_.clear();
+    // Whatever was gathered and never shown or read is dropped: the frame shown stays the one to compare with.
     clips_.clear();
-    clearPending_ = true;
-    clearColor_ = clear;
     setVisibleSize(visibleSize_);  // the output may have been resized
+    gathering_.reset(outputWidth_, outputHeight_, SDL_Color{clear.r, clear.g, clear.b, clear.a});
+    shown_.letGo();
+    flushed_ = false;
     for (Band& band : bands_) dropDeadTextures(band);
 }
 
@@ -213,27 +214,11 @@ void SdlRenderer::appendQuad(const std::shared_ptr<TexturePixels>& pixels, bool 
         vertices[i] = quad[i];
         vertices[i].position = {std::floor(quad[i].position.x), std::floor(quad[i].position.y)};
     }
-    float minY = vertices[0].position.y, maxY = minY;
-    for (const SDL_Vertex& v : vertices) {
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
+    if (flushed_) {  // more for a frame already drawn: it goes on from what was drawn
+        gathering_ = shown_;
+        flushed_ = false;
     }
-    const bool extends = !steps_.empty() && !steps_.back().setsClip && steps_.back().pixels == pixels &&
-                         (!pixels || steps_.back().gray == gray);
-    if (!extends) {
-        Step step;
-        step.pixels = pixels;
-        step.gray = gray;
-        step.firstVertex = static_cast<int>(vertices_.size());
-        step.minY = minY;
-        step.maxY = maxY;
-        steps_.push_back(std::move(step));
-    }
-    Step& step = steps_.back();
-    step.vertexCount += 4;
-    step.minY = std::min(step.minY, minY);
-    step.maxY = std::max(step.maxY, maxY);
-    vertices_.insert(vertices_.end(), std::begin(vertices), std::end(vertices));
+    gathering_.add(pixels, gray, clips_.empty() ? nullptr : &clips_.back(), vertices);
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
@@ -254,7 +239,6 @@ void SdlRenderer::pushClip(const Rect& worldRect) {
         }
     }
     clips_.push_back(clip);
-    recordClip();
 }
 
 void SdlRenderer::popClip() {
@@ -263,15 +247,6 @@ void SdlRenderer::popClip() {
         return;
     }
     clips_.pop_back();
-    recordClip();
-}
-
-void SdlRenderer::recordClip() {
-    Step step;
-    step.setsClip = true;
-    step.clipped = !clips_.empty();
-    if (step.clipped) step.clip = clips_.back();
-    steps_.push_back(std::move(step));
 }
 
 size_t SdlRenderer::cachedTextureCount() const {
@@ -280,82 +255,145 @@ size_t SdlRenderer::cachedTextureCount() const {
     return count;
 }
 
-bool SdlRenderer::touches(const Step& step, const Band& band) const {
-    if (!target_) return true;
-    return step.maxY >= static_cast<float>(band.top) && step.minY <= static_cast<float>(band.top + band.height);
+bool SdlRenderer::flush() {
+    if (flushed_) return false;
+    flushed_ = true;
+    measureDamage();
+    const bool drew = !damage_.empty();
+    if (drew) {
+        // Uploads happen while planning, one thread at a time: they read the source pictures.
+        size_t longestRun = 0;
+        for (Band& band : bands_) {
+            planBand(band);
+            for (const Command& command : band.commands) {
+                longestRun = std::max(longestRun, static_cast<size_t>(command.vertexCount / 4));
+            }
+        }
+        for (size_t q = quadIndices_.size() / 6; q < longestRun; ++q) {
+            for (int index : kQuadIndices) quadIndices_.push_back(static_cast<int>(4 * q) + index);
+        }
+        runBands();
+    }
+    std::swap(shown_, gathering_);
+    shownValid_ = true;
+    return drew;
 }
 
-void SdlRenderer::flush() {
-    if (!clearPending_ && steps_.empty()) return;
-    // Uploads happen here, one thread at a time: they read the source pictures.
-    for (Band& band : bands_) {
-        band.stepTextures.assign(steps_.size(), nullptr);
-        for (size_t i = 0; i < steps_.size(); ++i) {
-            const Step& step = steps_[i];
-            if (step.pixels && touches(step, band)) band.stepTextures[i] = textureFor(band, step.pixels, step.gray);
-        }
+void SdlRenderer::measureDamage() {
+    damage_.clear();
+    const SDL_Rect whole{0, 0, outputWidth_, outputHeight_};
+    if (!damageTracking_ || !shownValid_) {
+        damage_.add(whole);
+        return;
     }
-    // Texture coordinates are in texels until now: the picture's size is known at upload.
-    for (const Step& step : steps_) {
-        if (!step.pixels) continue;
-        const float w = static_cast<float>(step.pixels->surface->w), h = static_cast<float>(step.pixels->surface->h);
-        for (int v = step.firstVertex; v < step.firstVertex + step.vertexCount; ++v) {
-            vertices_[v].tex_coord.x /= w;
-            vertices_[v].tex_coord.y /= h;
-        }
-    }
-    size_t quads = 0;
-    for (const Step& step : steps_) quads = std::max(quads, static_cast<size_t>(step.vertexCount / 4));
-    for (size_t q = quadIndices_.size() / 6; q < quads; ++q) {
-        for (int index : kQuadIndices) quadIndices_.push_back(static_cast<int>(4 * q) + index);
-    }
+    shown_.forgetDead();
+    // Past about half the frame, drawing it all costs little more than sorting out what to skip.
+    const long long giveUp = static_cast<long long>(outputWidth_) * outputHeight_ / 2;
+    findDamage(shown_, gathering_, damageCheck_, giveUp, damage_);
+}
 
-    runBands();
+void SdlRenderer::planBand(Band& band) {
+    band.commands.clear();
+    band.vertices.clear();
+    const SDL_Rect whole{0, 0, outputWidth_, outputHeight_};
+    const std::vector<SDL_Rect>& rects = damage_.rects();
+    if (rects.size() == 1 && SDL_RectEquals(&rects[0], &whole)) {
+        planRect(band, nullptr);
+        return;
+    }
+    for (const SDL_Rect& rect : rects) planRect(band, &rect);
+}
 
-    steps_.clear();
-    vertices_.clear();
-    clearPending_ = false;
+void SdlRenderer::planRect(Band& band, const SDL_Rect* rect) {
+    // Frame pixels until the commands, which are in the band's rows.
+    const SDL_Rect rows{0, band.top, outputWidth_, band.height};
+    SDL_Rect area = rows;
+    if (rect && !SDL_IntersectRect(rect, &rows, &area)) return;
+    auto inBand = [&](SDL_Rect r) {
+        r.y -= band.top;
+        return r;
+    };
+    Command clear;
+    clear.kind = rect ? Command::Fill : Command::Clear;
+    clear.clipped = rect != nullptr;
+    clear.clip = inBand(area);
+    band.commands.push_back(clear);
+
+    const float top = static_cast<float>(band.top);
+    for (const DrawItem& item : gathering_.items) {
+        SDL_Rect reach;
+        if (!SDL_IntersectRect(&item.box, &area, &reach)) continue;
+        // The whole frame keeps each quad's own clip; a damaged rectangle clips everything to itself.
+        bool clipped = rect != nullptr || item.clipped;
+        SDL_Rect clip = area;
+        if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+        clip = inBand(clip);
+        SDL_Texture* texture = nullptr;
+        float w = 1.f, h = 1.f;
+        if (item.pixels) {
+            const std::shared_ptr<TexturePixels>& pixels = gathering_.textures[item.texture];
+            texture = textureFor(band, pixels, item.gray);
+            if (!texture) continue;  // the upload failed and said so
+            w = static_cast<float>(pixels->surface->w);
+            h = static_cast<float>(pixels->surface->h);
+        }
+        Command* last = band.commands.back().kind == Command::Draw ? &band.commands.back() : nullptr;
+        if (!last || last->texture != texture || last->clipped != clipped ||
+            (clipped && !SDL_RectEquals(&last->clip, &clip))) {
+            Command draw;
+            draw.texture = texture;
+            draw.clipped = clipped;
+            draw.clip = clip;
+            draw.firstVertex = static_cast<int>(band.vertices.size());
+            band.commands.push_back(draw);
+            last = &band.commands.back();
+        }
+        for (const SDL_Vertex& source : item.vertices) {
+            SDL_Vertex v = source;
+            if (item.pixels) {
+                v.tex_coord.x /= w;
+                v.tex_coord.y /= h;
+            }
+            v.position.y -= top;
+            band.vertices.push_back(v);
+        }
+        last->vertexCount += 4;
+    }
 }
 
 void SdlRenderer::sendBand(size_t index) {
     Band& band = bands_[index];
     SDL_Renderer* renderer = band.renderer;
-    const float top = static_cast<float>(band.top);
-    if (clearPending_) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-        SDL_RenderClear(renderer);
-        band.hidden = false;
-    }
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        const Step& step = steps_[i];
-        if (step.setsClip) {
-            band.hidden = false;
-            if (!step.clipped) {
-                SDL_RenderSetClipRect(renderer, nullptr);
-                continue;
-            }
-            SDL_Rect clip = step.clip;
-            clip.y -= band.top;
-            const SDL_Rect rows{0, 0, outputWidth_, band.height};
-            SDL_Rect inside;
-            if (SDL_IntersectRect(&clip, &rows, &inside)) {
-                SDL_RenderSetClipRect(renderer, &inside);
-            } else {
-                band.hidden = true;
-            }
-            continue;
+    const SDL_Color& clear = gathering_.clear;
+    bool clipSet = false;
+    SDL_Rect clipNow{};
+    auto setClip = [&](bool clipped, const SDL_Rect& clip) {
+        if (clipped == clipSet && (!clipped || SDL_RectEquals(&clip, &clipNow))) return;
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        clipSet = clipped;
+        clipNow = clip;
+    };
+    SDL_RenderSetClipRect(renderer, nullptr);
+    for (const Command& command : band.commands) {
+        switch (command.kind) {
+            case Command::Clear:
+                setClip(false, command.clip);
+                SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+                SDL_RenderClear(renderer);
+                break;
+            case Command::Fill:
+                setClip(true, command.clip);
+                SDL_SetRenderDrawColor(renderer, clear.r, clear.g, clear.b, clear.a);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer, &command.clip);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);  // solid quads blend
+                break;
+            case Command::Draw:
+                setClip(command.clipped, command.clip);
+                SDL_RenderGeometry(renderer, command.texture, &band.vertices[command.firstVertex], command.vertexCount,
+                                   quadIndices_.data(), command.vertexCount / 4 * 6);
+                break;
         }
-        if (band.hidden || !touches(step, band)) continue;
-        SDL_Texture* texture = band.stepTextures[i];
-        if (step.pixels && !texture) continue;  // the upload failed and said so
-        const SDL_Vertex* vertices = &vertices_[step.firstVertex];
-        if (band.top != 0) {
-            band.vertices.assign(vertices, vertices + step.vertexCount);
-            for (SDL_Vertex& v : band.vertices) v.position.y -= top;
-            vertices = band.vertices.data();
-        }
-        SDL_RenderGeometry(renderer, texture, vertices, step.vertexCount, quadIndices_.data(), step.vertexCount / 4 * 6);
     }
     SDL_RenderFlush(renderer);
 }
@@ -476,7 +514,7 @@ void SdlRenderer::destroy(CachedTexture& entry) {
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
-    flush();
+    flush();  // draws the damage, if any
     if (target_) {
         width = target_->w;
         height = target_->h;

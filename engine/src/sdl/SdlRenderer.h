@@ -2,9 +2,10 @@
 // The SDL drawing backend. Every quad goes through SDL_RenderGeometry, so the full affine transform of a node
 // reaches the pixels (skews included), with the draw colour as per-vertex colour and alpha.
 //
-// A frame is gathered first and drawn when it is shown or read (flush, readPixels, savePng): consecutive quads
-// on one picture (or solid ones) go out as one SDL_RenderGeometry call, pictures are uploaded then, and a
-// headless run pays only for the frames it looks at.
+// A frame is gathered first and drawn when it is shown or read (flush, readPixels, savePng). The frame it
+// draws into persists: only the damage, the boxes of the quads that differ from the frame drawn before (see
+// Damage.h), is cleared and drawn again, clipped to it; a frame that changed nothing draws nothing. Quads in
+// a run on one picture (or solid ones) go out as one SDL_RenderGeometry call; pictures are uploaded then.
 //
 // It draws into a window's renderer (not owned), or offscreen into a surface with SDL's software renderer.
 // Offscreen, the frame is cut into horizontal bands, each with a software renderer of its own over its rows of
@@ -22,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdl/Damage.h"
 #include "sdl/FrameRenderer.h"
 
 namespace engine {
@@ -51,12 +53,19 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
-    void flush() override;
+    bool flush() override;
     bool readPixels(std::vector<uint8_t>& rgb, int& width, int& height) override;
 
     // Pictures uploaded for drawing (plain and grey copies of a source count once; once per band offscreen).
     size_t cachedTextureCount() const override;
     int bandCount() const { return static_cast<int>(bands_.size()); }
+
+    void setDamageTracking(bool on) override { damageTracking_ = on; }
+    void setDamageCheck(DamageCheck check) override { damageCheck_ = check; }
+    void invalidate() override { shownValid_ = false; }
+    long long lastRedrawnPixels() const override { return damage_.area(); }
+    // What the last flush that had something new drew: nothing, some rectangles, or the whole frame.
+    const DamageRegion& lastDamage() const { return damage_; }
 
 private:
     struct CachedTexture {
@@ -66,25 +75,22 @@ private:
         uint64_t plainRevision = 0;
         uint64_t grayRevision = 0;
     };
+    // What a band does with its rows, in order.
+    struct Command {
+        enum Kind { Clear, Fill, Draw } kind = Draw;
+        bool clipped = false;
+        SDL_Rect clip{};                 // band rows
+        SDL_Texture* texture = nullptr;  // Draw: null for solid quads
+        int firstVertex = 0, vertexCount = 0;
+    };
     // One SDL renderer and the rows of the output it covers (the whole output for a window).
     struct Band {
         SDL_Renderer* renderer = nullptr;
         SDL_Surface* rows = nullptr;  // offscreen: a view of the band's rows of the target surface (owned)
         int top = 0, height = 0;
-        bool hidden = false;  // the clip misses the band's rows: nothing shows until the next clip change
         std::unordered_map<const TexturePixels*, CachedTexture> textures;
-        std::vector<SDL_Texture*> stepTextures;  // per step of the frame being sent; null when not drawn here
-        std::vector<SDL_Vertex> vertices;        // a run moved into the band's rows
-    };
-    // What the frame gathered, in order: a run of quads on one picture, or a clip change.
-    struct Step {
-        std::shared_ptr<TexturePixels> pixels;  // null: solid quads
-        bool gray = false;
-        bool setsClip = false;
-        bool clipped = false;  // with setsClip: false lifts the clip
-        SDL_Rect clip{};
-        int firstVertex = 0, vertexCount = 0;
-        float minY = 0.f, maxY = 0.f;  // the rows the run touches, output pixels
+        std::vector<Command> commands;    // of the flush being drawn
+        std::vector<SDL_Vertex> vertices;  // its quads in the band's rows, texture coordinates 0..1
     };
 
     SdlRenderer(SDL_Surface* target, std::vector<Band> bands);
@@ -94,12 +100,15 @@ private:
     void dropDeadTextures(Band& band);
     static void destroy(CachedTexture& entry);
     SDL_FPoint toPixels(Vec2 designPoint) const;
-    void recordClip();
     // Adds a quad, in pieces when it is too large for SDL's software rasteriser (see addPiece).
     void addQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
     void addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4], int depth);
     void appendQuad(const std::shared_ptr<TexturePixels>& pixels, bool gray, const SDL_Vertex (&quad)[4]);
-    bool touches(const Step& step, const Band& band) const;
+    // Which rectangles of the frame this flush draws; empty when nothing changed.
+    void measureDamage();
+    // Each band's commands for the damage: clears, then every quad that reaches a damaged rectangle.
+    void planBand(Band& band);
+    void planRect(Band& band, const SDL_Rect* rect);
     void sendBand(size_t index);
     void runBands();
     void workerLoop(size_t index);
@@ -111,12 +120,14 @@ private:
     float scale_ = 1.f;
     std::vector<SDL_Rect> clips_;  // intersected clip rectangles in output pixels, innermost last
 
-    // The gathered frame. Vertices hold texture coordinates in texels until they are sent. Kept between
-    // frames, so drawing allocates nothing once they have grown to a frame's size.
-    bool clearPending_ = false;
-    Color4B clearColor_ = Color4B::BLACK;
-    std::vector<Step> steps_;
-    std::vector<SDL_Vertex> vertices_;
+    // The frame being gathered, and the one the output shows. Kept between frames, so drawing allocates
+    // nothing once they have grown to a frame's size.
+    Drawing gathering_, shown_;
+    bool flushed_ = false;     // nothing was gathered since the last flush
+    bool shownValid_ = false;  // the output holds shown_ (false before the first flush and after a resize)
+    bool damageTracking_ = true;
+    DamageCheck damageCheck_ = DamageCheck::Everything;
+    DamageRegion damage_;
     std::vector<int> quadIndices_;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
 
     // Band workers: band 0 is drawn by the calling thread, each other band by a thread of its own.

@@ -1,17 +1,33 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
 
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Log.h"
 #include "engine/Window.h"
+#include "sdl/PngWriter.h"
 #include "sdl/SdlRenderer.h"
 
 namespace engine {
 
 namespace {
 constexpr int kMouseTouchId = 0;
+
+// Whether `renderer` draws with an OpenGL that rasterises on the CPU (Mesa's llvmpipe or softpipe).
+bool onSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
+}
 
 KeyCode keyCodeOf(SDL_Keycode sym) {
     switch (sym) {
@@ -41,6 +57,7 @@ struct Window::Impl {
     std::unique_ptr<FrameRenderer> renderer;
     // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
     // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
+    // Not needed where a software renderer shows the frame at its own size: its output keeps its pixels.
     SDL_Texture* frameTarget = nullptr;
     Size frame;  // the shape the window was opened with, in drawable pixels
     WindowPlacement place;
@@ -48,6 +65,11 @@ struct Window::Impl {
     bool mouseDown = false;
     bool inForeground = true;
     bool warnedNoTargets = false;
+    bool softwareOutput = false;
+    bool presentDue = true;       // the window was uncovered or resized: show the frame even unchanged
+    bool drawEveryFrame = false;  // offscreen: the director draws each frame (else it is drawn when read)
+    bool frameDue = false;        // offscreen: a frame began and was not drawn yet
+    PngWriterThread screenshots;  // last: it finishes its pictures before the rest goes
 
     ~Impl() {
         renderer.reset();
@@ -117,7 +139,17 @@ struct Window::Impl {
         }
     }
 
-    // Makes the frame texture match the output and draws into it from now on.
+    // The frame fills the output at its own size, and the output keeps its pixels between presents: drawing
+    // straight into it saves a texture and a copy a frame.
+    bool drawsStraight() const {
+        if (!softwareOutput) return false;
+        const Size output = outputSize();
+        const Rect box = FrameFit::of(frame, output).box;
+        return box.origin.x == 0.f && box.origin.y == 0.f && box.size.width == output.width &&
+               box.size.height == output.height;
+    }
+
+    // Makes the frame texture match the output and draws into it from now on (or draws straight).
     void targetFrame() {
         if (!window) return;
         if (!SDL_RenderTargetSupported(sdlRenderer)) {
@@ -126,6 +158,14 @@ struct Window::Impl {
             return;
         }
         SDL_SetRenderTarget(sdlRenderer, nullptr);
+        if (drawsStraight()) {
+            if (frameTarget) {
+                SDL_DestroyTexture(frameTarget);
+                frameTarget = nullptr;
+                renderer->invalidate();
+            }
+            return;
+        }
         const Rect box = FrameFit::of(frame, outputSize()).box;
         const int w = static_cast<int>(box.size.width), h = static_cast<int>(box.size.height);
         int tw = 0, th = 0;
@@ -136,6 +176,7 @@ struct Window::Impl {
         }
         if (!frameTarget && w > 0 && h > 0) {
             frameTarget = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            renderer->invalidate();  // a new texture holds nothing yet
         }
         if (frameTarget) SDL_SetRenderTarget(sdlRenderer, frameTarget);
     }
@@ -186,21 +227,57 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     const bool restored = place != nullptr && onSomeDisplay(*place);
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (restored && place->maximized ? SDL_WINDOW_MAXIMIZED : 0);
-    impl.window = restored ? SDL_CreateWindow(title.c_str(), place->x, place->y, place->width, place->height, flags)
-                           : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                              height, flags);
+    auto createWindow = [&] {
+        return restored ? SDL_CreateWindow(title.c_str(), place->x, place->y, place->width, place->height, flags)
+                        : SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                           flags);
+    };
+    impl.window = createWindow();
     if (!impl.window) {
         log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl.window, kMinimumWidth, kMinimumHeight);
-    const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-    if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
-    if (!impl.sdlRenderer) {
-        log("window", "no renderer for the window: %s", SDL_GetError());
-        return nullptr;
+    // Mesa's software OpenGL (a machine without a graphics card, or an X server without one) costs far more
+    // for a 2D frame than SDL's own software renderer, which also keeps its frame between presents. Without a
+    // graphics card the software renderer is taken at once; otherwise OpenGL is asked what it runs on. A
+    // renderer named in SDL_RENDER_DRIVER is left to SDL.
+    const bool chosenBySdl = SDL_getenv("SDL_RENDER_DRIVER") != nullptr;
+    std::error_code noCard;
+    bool software = !chosenBySdl && !std::filesystem::exists("/dev/dri", noCard);
+    if (!software) {
+        const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+        if (!impl.sdlRenderer) impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, vsyncFlag);
+        if (!impl.sdlRenderer) {
+            log("window", "no renderer for the window: %s", SDL_GetError());
+            return nullptr;
+        }
+        if (!chosenBySdl && onSoftwareOpenGl(impl.sdlRenderer)) {
+            // A window that had an OpenGL renderer would show its surface through OpenGL: make a new one.
+            SDL_DestroyRenderer(impl.sdlRenderer);
+            impl.sdlRenderer = nullptr;
+            SDL_DestroyWindow(impl.window);
+            impl.window = createWindow();
+            if (!impl.window) {
+                log("window", "cannot open a %dx%d window: %s", width, height, SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetWindowMinimumSize(impl.window, kMinimumWidth, kMinimumHeight);
+            software = true;
+        }
     }
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        impl.sdlRenderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl.sdlRenderer) {
+            log("window", "no software renderer for the window: %s", SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_RendererInfo info{};
+    impl.softwareOutput = SDL_GetRendererInfo(impl.sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    log("window", "drawing with SDL's %s renderer", info.name ? info.name : "unknown");
     impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
     // The frame's shape is the one asked for, in drawable pixels (twice the window units on a dense screen).
     int ww = 1, wh = 1;
@@ -307,9 +384,13 @@ bool Window::pumpEvents() {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_MOVED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_RESTORED: impl_->notePlacement(); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        impl_->notePlacement();
+                        impl_->presentDue = true;
+                        break;
+                    case SDL_WINDOWEVENT_MOVED: impl_->notePlacement(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: impl_->presentDue = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: impl_->focusChanged(false); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->focusChanged(true); break;
                     default: break;
@@ -323,6 +404,10 @@ bool Window::pumpEvents() {
 }
 
 void Window::beginFrame() {
+    if (isOffscreen() && !impl_->drawEveryFrame) {
+        impl_->frameDue = true;
+        return;
+    }
     impl_->targetFrame();
     impl_->renderer->setVisibleSize(Director::getInstance()->getVisibleSize());
     impl_->renderer->beginFrame();
@@ -330,7 +415,9 @@ void Window::beginFrame() {
 
 void Window::present() {
     if (isOffscreen()) return;  // an offscreen frame is drawn when it is read
-    impl_->renderer->flush();
+    const bool changed = impl_->renderer->flush();
+    if (!changed && !impl_->presentDue) return;
+    impl_->presentDue = false;
     if (impl_->frameTarget) {
         SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
         SDL_SetRenderDrawColor(impl_->sdlRenderer, 0, 0, 0, 255);
@@ -343,14 +430,37 @@ void Window::present() {
     SDL_RenderPresent(impl_->sdlRenderer);
 }
 
-bool Window::saveScreenshot(const std::string& path) const {
-    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
-    const bool saved = impl_->renderer->savePng(path);
-    if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
-    return saved;
+void Window::setDrawEveryFrame(bool every) { impl_->drawEveryFrame = every; }
+
+void Window::drawDueFrame() {
+    if (!impl_->frameDue) return;
+    impl_->frameDue = false;
+    Director* director = Director::getInstance();
+    impl_->renderer->setVisibleSize(director->getVisibleSize());
+    impl_->renderer->beginFrame();
+    director->drawFrame(*impl_->renderer);
 }
 
-bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+void Window::setRedrawEverything(bool everything) { impl_->renderer->setDamageTracking(!everything); }
+
+void Window::setDamageIgnoresColour(bool ignores) {
+    impl_->renderer->setDamageCheck(ignores ? DamageCheck::IgnoreColour : DamageCheck::Everything);
+}
+
+long long Window::lastRedrawnPixels() const { return impl_->renderer->lastRedrawnPixels(); }
+
+bool Window::saveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!readPixels(rgb, width, height)) {
+        log("renderer", "cannot read the frame for %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    return impl_->screenshots.write(path, std::move(rgb), width, height);
+}
+
+bool Window::readPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
+    drawDueFrame();
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, impl_->frameTarget);
     const bool read = impl_->renderer->readPixels(rgb, width, height);
     if (impl_->frameTarget) SDL_SetRenderTarget(impl_->sdlRenderer, nullptr);
@@ -370,11 +480,10 @@ double FramePacer::waitForNextFrame() {
         return 0.0;
     }
     if (now + tolerance < deadline_) {
-        // Early: sleep most of the rest, then spin the last millisecond (SDL_Delay is coarse); keep the cadence.
-        const uint64_t remainingMs = (deadline_ - now) * 1000 / frequency;
-        if (remainingMs > 1) SDL_Delay(static_cast<Uint32>(remainingMs - 1));
-        while ((now = SDL_GetPerformanceCounter()) < deadline_) {
-        }
+        // Early: sleep the rest (the kernel's sleep is good to a fraction of a millisecond); keep the cadence.
+        const uint64_t remainingNs = (deadline_ - now) * 1000000000ull / frequency;
+        std::this_thread::sleep_for(std::chrono::nanoseconds(remainingNs));
+        now = SDL_GetPerformanceCounter();
         deadline_ += slot;
     } else {
         // On time (vsync did the waiting) or late: the next slot starts now, so there is no catching up.
