@@ -172,6 +172,11 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
         wait(30);
         return;
     }
+    if (engine::Node* gallery = findByClass(&scene, "FossilCollections")) {
+        tapItem(gallery, "CLOSE", between(30, 90));
+        wait(60);
+        return;
+    }
     if (kind == "SelectGameMode") {
         if (chance(15)) {
             // The settings button is the first item of its menu: a picture without a label.
@@ -215,6 +220,19 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
 
 void AutoPlayer::onGame(engine::Scene& scene) {
     auto& game = static_cast<BoardScene&>(scene);
+    if (engine::Node* gallery = findByClass(&scene, "FossilCollections")) {
+        // A fossil won: its gallery shows the fragment, then on to the next one (now and then closed instead).
+        if (!endingSeen_) {
+            endingSeen_ = true;
+            ++figures_.gamesEnded;
+            ++gamesInMode_;
+            wait(between(120, 240));
+            return;
+        }
+        if (!(chance(80) && tapItem(gallery, "COUNTINUE TO NEXT FRAGMENT", 0))) tapItem(gallery, "CLOSE", 0);
+        wait(60);
+        return;
+    }
     if (engine::Node* ending = game.getEndingLayer()) {
         if (!endingSeen_) {
             endingSeen_ = true;
