@@ -67,7 +67,10 @@ void BoardLayer::stampEggs(int brokenZ) {
         const float y = adHeight + height * static_cast<float>(NodeKit::randomNumber() % 3);
         egg->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.35f), engine::MoveTo::create(0.175f, Vec2(egg->getPositionX(), y)),
-            engine::CallFunc::create([egg, first, brokenZ] {
+            engine::CallFunc::create([this, egg, first, brokenZ] {
+                // A broken egg leaves the wall at once: one kept alive elsewhere (the fossil stage's anchor)
+                // must not stay on the list once its fall has taken it off the board.
+                core_.list().remove(egg);
                 egg->setLocalZOrder(brokenZ);
                 egg->breakEggAnimation(0.9f, true, false);
                 if (first) NodeKit::playEffect("SE_Explode.mp3");

@@ -66,6 +66,15 @@ const std::vector<CommandLineOption>& optionTable() {
          [](Options& o, const std::string& v) { o.outDir = v; return !v.empty(); }},
         {"--log-calls", "FILE", "writes every host, audio, URL and log call as a JSON line ('-': standard output)",
          [](Options& o, const std::string& v) { o.logCallsFile = v; return !v.empty(); }},
+        {"--record", "FILE", "writes the run as a script that replays it, checkpoints included (see README)",
+         [](Options& o, const std::string& v) { o.recordFile = v; return !v.empty(); }},
+        {"--clock-start", "T", "the calendar clock starts at T (seconds since 1970) and follows the frames",
+         [](Options& o, const std::string& v) {
+             int64_t start = 0;
+             if (!parseNumber(v, start) || start < 0) return false;
+             o.clockStart = start;
+             return true;
+         }},
         {"--check-damage", "WHAT",
          "draws each frame also in full and compares: 'all' changes count, or 'no-colour' (a check that must fail)",
          [](Options& o, const std::string& v) {
@@ -177,9 +186,11 @@ std::string usageText() {
     text +=
         "\nScript commands, one a line ('#' starts a comment); coordinates are design points from the bottom left:\n"
         "  frames N | down X Y | move X Y | up X Y | tap X Y | tap-node PATH | screenshot FILE | dump FILE |\n"
-        "  store FILE | event NAME | background | foreground | seed N | quit |\n"
+        "  store FILE | event NAME | background | foreground | seed N | quit | cancel X Y |\n"
         "  key KEY | key-down KEY | key-up KEY (escape, enter, space, left, right, up, down, p) |\n"
         "  end-game cleared|lost SCORE (the running game ends with SCORE on its HUD, as its board would end it)\n"
+        "A recording (--record) adds: build TEXT | options ARGS | stored TYPE KEY VALUE (first: how the run began) |\n"
+        "  checkpoint FRAME HASH scene=NAME eggs=N:HASH score=S (a replay that differs there exits with status 3)\n"
         "A tap-node PATH is '/'-separated steps from the running scene: a tag (first child with it) or #i (the\n"
         "i-th child in dump order). A script error names the line and exits with status 2.\n"
         "\nKeys in a window: Escape is the back key, P pauses, Left/Right aim, Space or Up shoots,\n"

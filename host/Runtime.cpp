@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/SdlMixerAudio.h"
 #include "engine/TextureCache.h"
+#include "host/StoredValues.h"
 #include "host/AddressNotice.h"
 #include "host/WindowIcon.h"
 #include "host/WindowPlace.h"
@@ -87,28 +88,51 @@ bool Runtime::setUp() {
     }
 
     setUpFiles();
+    for (const std::vector<std::string>& value : startStore_) applyStored(value, *engine::KeyValueStore::getInstance());
     if (!setUpFrame()) return false;
     setUpAudio();
 
-    // Headless runs repeat exactly: the game's random source keeps its fixed default unless a seed is given.
-    if (options_.seed) {
-        engine::Random::shared().seed(*options_.seed);
-    } else if (!options_.headless) {
-        engine::Random::shared().seed(static_cast<unsigned>(std::time(nullptr)));
-    }
+    // Headless runs repeat exactly: the game's random source keeps its fixed default (seed 1) unless a seed
+    // is given.
+    const bool recording = !options_.recordFile.empty();
+    seed_ = options_.seed.value_or(options_.headless ? 1u : static_cast<unsigned>(std::time(nullptr)));
+    if (options_.seed || !options_.headless) engine::Random::shared().seed(seed_);
 
-    // The wall clock of a headless run is its frame count: a game's length on the results comes out the same
-    // however fast this machine plays it.
-    if (options_.headless) {
-        engine::Clock::setFake([this] { return kHeadlessEpoch + static_cast<std::time_t>(framesRun_.load() / 60); });
+    // The wall clock of a headless or recorded run is its frame count: a game's length on the results comes
+    // out the same however fast this machine plays it, and a replay reads the calendar the recording did.
+    clockStart_ = options_.clockStart.value_or(options_.headless ? kHeadlessEpoch : std::time(nullptr));
+    if (options_.headless || recording || options_.clockStart) {
+        engine::Clock::setFake([this] { return static_cast<std::time_t>(clockStart_) + static_cast<std::time_t>(framesRun_.load() / 60); });
     }
-    director->setFixedStep(options_.headless || window_->isOffscreen());
+    repeatable_ = options_.headless || recording || !options_.scriptFile.empty();
+    // Every frame steps the game by exactly 1/60 s, in a window too: the window's pacing keeps the frames at
+    // that rate, and a machine too slow for it plays slower rather than in bigger steps, so that a game played
+    // in a window is the same game when its recording is replayed headless.
+    director->setFixedStep(true);
     director->setAnimationInterval(1.0 / 60.0);
     director->onEnterBackground = [director] { director->stopAnimation(); };
     director->onEnterForeground = [director] { director->startAnimation(); };
+
+    if (recording) {
+        std::string error;
+        if (!recorder_.open(options_.recordFile, error)) {
+            std::fprintf(stderr, "pellomar: %s\n", error.c_str());
+            return false;
+        }
+        const engine::Size frame = window_->getFrameSize();
+        recorder_.writeHeader(replayOptionWords(options_, static_cast<int>(frame.width), static_cast<int>(frame.height),
+                                                seed_, clockStart_),
+                              storedLines(*engine::KeyValueStore::getInstance()));
+    }
     director->onEnd = [this] { requestQuit(); };
     return true;
 }
+
+void Runtime::startRecording() {
+    if (recorder_.isOpen()) recorder_.attach([this] { return framesRun_.load(); });
+}
+
+void Runtime::finishRecording() { recorder_.finish(framesRun_.load()); }
 
 void Runtime::setUpFiles() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -163,14 +187,16 @@ void Runtime::runFrame() {
     const double dt = window_->isOffscreen() ? 0.0 : pacer_.waitForNextFrame();
     // Headless runs are replayable: a picture asked for in one frame is always delivered in the next,
     // however long its decoding takes on this machine.
-    if (options_.headless) engine::TextureCache::getInstance()->waitForQueue();
+    if (repeatable_) engine::TextureCache::getInstance()->waitForQueue();
     // In the background the director draws nothing: the last frame stays as it was.
     const bool drawing = director->isAnimating();
     if (drawing) damageCheck_ ? damageCheck_->beginFrame() : window_->beginFrame();
     director->mainLoop(dt);
     if (drawing) window_->present();
     if (drawing && damageCheck_) damageCheck_->compare(framesRun_.load());
-    framesRun_.fetch_add(1);
+    const uint64_t frames = framesRun_.fetch_add(1) + 1;
+    frameChecks_.afterFrame(director->getRunningScene(), frames);
+    if (recorder_.isOpen()) recorder_.afterFrame(frames);
 }
 
 bool Runtime::shouldQuit() const {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Window.h"
 #include "host/CallLog.h"
+#include "host/FrameChecks.h"
 #include "host/DamageCheck.h"
 #include "host/Options.h"
+#include "host/Recorder.h"
 
 namespace engine {
 class HostRegistry;
@@ -35,6 +38,19 @@ public:
     bool shouldQuit() const;
     void requestQuit();
 
+    // Values the store is given before anything reads it (a replayed recording's `stored` lines).
+    void startStoreWith(std::vector<std::vector<std::string>> values) { startStore_ = std::move(values); }
+    // --record: starts watching the input once the first scene is set up, and writes the end.
+    void startRecording();
+    void finishRecording();
+    // The recorder of a --record run, else null.
+    Recorder* recorder() { return recorder_.isOpen() ? &recorder_ : nullptr; }
+    // The per-frame checks of a debug build (FrameChecks.h).
+    FrameChecks& frameChecks() { return frameChecks_; }
+    // What the run's random draws and calendar clock start from.
+    unsigned seed() const { return seed_; }
+    int64_t clockStart() const { return clockStart_; }
+
     bool saveScreenshot(const std::string& path) const;
     // With --check-damage: frames whose drawing differed from a whole redraw (logs the counts).
     uint64_t finishDamageCheck() const;
@@ -54,6 +70,13 @@ private:
     engine::FramePacer pacer_;
     engine::HostRegistry* hostRegistry_ = nullptr;  // owned by JavaHost
     CallLog callLog_;
+    Recorder recorder_;
+    FrameChecks frameChecks_;
+    std::vector<std::vector<std::string>> startStore_;
+    unsigned seed_ = 1;
+    int64_t clockStart_ = 0;
+    // The run must come out the same however fast this machine is: pictures arrive in the next frame.
+    bool repeatable_ = false;
     std::atomic<uint64_t> framesRun_{0};
     bool quit_ = false;
 };

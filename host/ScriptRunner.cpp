@@ -14,22 +14,30 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "host/GameEnding.h"
+#include "host/Checkpoint.h"
 #include "host/NodePath.h"
+#include "host/Options.h"
+#include "host/Recorder.h"
 #include "host/Runtime.h"
 #include "host/SceneDump.h"
+#include "host/StoredValues.h"
 
 namespace host {
 
 namespace {
 
+// What a recording's `options` line may set: what shapes the game, not where the run writes.
+constexpr const char* kRecordedOptions[] = {"--screen", "--start", "--mode", "--difficulty", "--level",
+                                            "--seed", "--clock-start", "--banner-height", "--fake-ads"};
 constexpr int kScriptTouchId = 0;
 
 // What a command takes after its name.
-enum class Arguments { None, Count, Point, Path, Text, Ending, Key };
+enum class Arguments { None, Count, Point, Path, Text, Ending, Key, Options, Checkpoint, Stored };
 
 struct CommandRule {
     const char* name;
@@ -42,6 +50,8 @@ constexpr CommandRule kCommands[] = {
     {"screenshot", Arguments::Text},  {"dump", Arguments::Text},       {"store", Arguments::Text},
     {"event", Arguments::Text},       {"background", Arguments::None}, {"foreground", Arguments::None},
     {"seed", Arguments::Count},       {"quit", Arguments::None},       {"end-game", Arguments::Ending},
+    {"cancel", Arguments::Point},     {"build", Arguments::Text},      {"options", Arguments::Options},
+    {"checkpoint", Arguments::Checkpoint}, {"stored", Arguments::Stored},
     {"key", Arguments::Key},          {"key-down", Arguments::Key},    {"key-up", Arguments::Key},
 };
 
@@ -55,6 +65,17 @@ constexpr KeyName kKeyNames[] = {
     {"left", engine::KeyCode::Left},     {"right", engine::KeyCode::Right}, {"up", engine::KeyCode::Up},
     {"down", engine::KeyCode::Down},     {"p", engine::KeyCode::P},
 };
+
+}  // namespace
+
+const char* scriptKeyName(engine::KeyCode key) {
+    for (const KeyName& entry : kKeyNames) {
+        if (entry.key == key) return entry.name;
+    }
+    return nullptr;
+}
+
+namespace {
 
 const KeyName* findKey(const std::string& name) {
     for (const KeyName& key : kKeyNames) {
@@ -107,6 +128,19 @@ bool parseCoordinate(const std::string& text, float& out) {
     return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
 }
 
+std::string checkRecordedOptions(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        if (word.rfind("--", 0) != 0) continue;
+        const std::string name = word.substr(0, word.find('='));
+        bool allowed = false;
+        for (const char* option : kRecordedOptions) allowed = allowed || name == option;
+        if (!allowed) return "options cannot set " + name;
+    }
+    const ParseResult parsed = parseOptions(words);
+    if (!parsed.error.empty()) return "options: " + parsed.error;
+    return "";
+}
+
 // Checks one line's arguments against its command; fills command.args. Empty when fine.
 std::string readArguments(const CommandRule& rule, const std::string& rest, ScriptCommand& command) {
     const std::vector<std::string> parts = words(rest);
@@ -145,6 +179,23 @@ std::string readArguments(const CommandRule& rule, const std::string& rest, Scri
             command.args = parts;
             return "";
         }
+        case Arguments::Options: {
+            if (std::string problem = checkRecordedOptions(parts); !problem.empty()) return problem;
+            command.args = parts;
+            return "";
+        }
+        case Arguments::Stored: {
+            if (std::string problem = checkStored(parts); !problem.empty()) return problem;
+            command.args = parts;
+            return "";
+        }
+        case Arguments::Checkpoint: {
+            Checkpoint checkpoint;
+            std::string problem;
+            if (!Checkpoint::parse(parts, checkpoint, problem)) return problem;
+            command.args = parts;
+            return "";
+        }
         case Arguments::Key:
             if (parts.size() != 1 || findKey(parts[0]) == nullptr) {
                 return std::string(rule.name) + " needs one key (escape, enter, space, left, right, up, down, p), got '" +
@@ -180,6 +231,12 @@ bool isShown(const engine::Node* node) {
 
 float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
+std::string joined(const ScriptCommand& command) {
+    std::string text = command.name;
+    for (const std::string& arg : command.args) text += " " + arg;
+    return text;
+}
+
 }  // namespace
 
 bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error) {
@@ -187,6 +244,7 @@ bool parseScript(const std::string& text, const std::string& source, Script& scr
     script.commands.clear();
     std::istringstream in(text);
     std::string line;
+    bool startedPlaying = false;
     for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
         const std::string content = withoutComment(line);
         if (content.empty()) continue;
@@ -197,6 +255,11 @@ bool parseScript(const std::string& text, const std::string& source, Script& scr
         const std::string rest = nameEnd == std::string::npos ? "" : trim(content.substr(nameEnd));
         const CommandRule* rule = findCommand(command.name);
         std::string problem = rule ? readArguments(*rule, rest, command) : "unknown command '" + command.name + "'";
+        const bool header = command.name == "options" || command.name == "stored" || command.name == "build";
+        if (problem.empty() && header && command.name != "build" && startedPlaying) {
+            problem = command.name + " must come before the first command that plays";
+        }
+        if (!header) startedPlaying = true;
         if (!problem.empty()) {
             error = source + ":" + std::to_string(lineNumber) + ": " + problem;
             return false;
@@ -221,7 +284,24 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     return parseScript(text, path == "-" ? "<stdin>" : path, script, error);
 }
 
+std::vector<std::string> recordedOptions(const Script& script) {
+    std::vector<std::string> words;
+    for (const ScriptCommand& command : script.commands) {
+        if (command.name == "options") words.insert(words.end(), command.args.begin(), command.args.end());
+    }
+    return words;
+}
+
+std::vector<std::vector<std::string>> recordedStore(const Script& script) {
+    std::vector<std::vector<std::string>> values;
+    for (const ScriptCommand& command : script.commands) {
+        if (command.name == "stored") values.push_back(command.args);
+    }
+    return values;
+}
+
 bool ScriptRunner::run(const Script& script, std::string& error) {
+    source_ = script.source;
     for (const ScriptCommand& command : script.commands) {
         if (quit_ || runtime_.shouldQuit()) return true;
         std::string problem;
@@ -235,6 +315,36 @@ bool ScriptRunner::run(const Script& script, std::string& error) {
 
 void ScriptRunner::runFrames(unsigned long count) {
     for (unsigned long i = 0; i < count && !runtime_.shouldQuit(); ++i) runtime_.runFrame();
+}
+
+void ScriptRunner::noteForRecording(const ScriptCommand& command) {
+    if (Recorder* recorder = runtime_.recorder()) recorder->note(joined(command), runtime_.framesRun());
+}
+
+bool ScriptRunner::compareCheckpoint(const ScriptCommand& command, std::string& error) {
+    Checkpoint checkpoint;
+    if (!Checkpoint::parse(command.args, checkpoint, error)) return false;
+    if (!statesLoaded_) {
+        if (source_ != "<stdin>") recordedStates_ = loadStates(statesFileOf(source_));
+        statesLoaded_ = true;
+    }
+    const GameSnapshot replayed = GameSnapshot::capture(runtime_.framesRun());
+    const auto found = recordedStates_.find(checkpoint.frame);
+    const GameSnapshot* recorded = found == recordedStates_.end() ? nullptr : &found->second;
+    const std::optional<SnapshotDifference> difference = compareWithCheckpoint(checkpoint, recorded, replayed);
+    if (!difference) return true;
+
+    // Both states beside the recording, for a look at what went another way.
+    const std::string base = (source_ == "<stdin>" ? std::string("replay") : source_) + ".frame-" +
+                             std::to_string(checkpoint.frame);
+    const bool haveRecorded = recorded != nullptr && recorded->hash() == checkpoint.hash;
+    writeOutput(base + ".recorded.txt", haveRecorded ? recorded->text() : checkpoint.line() + "\n");
+    writeOutput(base + ".replayed.txt", replayed.text());
+    error = "the replay differs from the recording at frame " + std::to_string(checkpoint.frame) + ": " +
+            difference->field + " (recorded " + difference->recorded + ", replayed " + difference->replayed +
+            "); the two states are in " + base + ".recorded.txt and " + base + ".replayed.txt";
+    diverged_ = true;
+    return false;
 }
 
 void ScriptRunner::tap(float x, float y) {
@@ -263,6 +373,17 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     } else if (name == "down" || name == "move" || name == "up") {
         const engine::TouchPhase phase = name == "down" ? engine::TouchPhase::Began : name == "move" ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
         director->queueTouch(phase, kScriptTouchId, {number(args[0]), number(args[1])});
+    } else if (name == "cancel") {
+        director->queueTouch(engine::TouchPhase::Cancelled, kScriptTouchId, {number(args[0]), number(args[1])});
+    } else if (name == "checkpoint") {
+        return compareCheckpoint(command, error);
+    } else if (name == "build") {
+        if (args[0] != Recorder::buildText() && !buildNoted_) {
+            engine::log("replay", "recorded by %s, replayed by %s", args[0].c_str(), Recorder::buildText().c_str());
+            buildNoted_ = true;
+        }
+    } else if (name == "options" || name == "stored") {
+        // Taken before the program started (recordedOptions, recordedStore).
     } else if (name == "tap") {
         tap(number(args[0]), number(args[1]));
     } else if (name == "tap-node") {
@@ -293,6 +414,7 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
             return false;
         }
     } else if (name == "event") {
+        noteForRecording(command);
         director->getEventDispatcher()->dispatchCustomEvent(args[0]);
     } else if (name == "background") {
         runtime_.window().drawDueFrame();  // the frame keeps showing the game as it was when it went
@@ -300,8 +422,11 @@ bool ScriptRunner::execute(const ScriptCommand& command, std::string& error) {
     } else if (name == "foreground") {
         if (director->onEnterForeground) director->onEnterForeground();
     } else if (name == "seed") {
+        noteForRecording(command);
         engine::Random::shared().seed(static_cast<unsigned>(std::stoul(args[0])));
     } else if (name == "end-game") {
+        noteForRecording(command);
+        runtime_.frameChecks().forgetScore();
         if (!endRunningGame(args[0] == "cleared", number(args[1]), error)) return false;
     } else if (name == "key" || name == "key-down" || name == "key-up") {
         const engine::KeyCode key = findKey(args[0])->key;

@@ -18,13 +18,26 @@
 //                        the application's background and foreground callbacks
 //   seed N               seeds the game's random source
 //   quit                 stops the program
+//   cancel X Y           touch 0 is cancelled (a window losing focus mid-drag)
+// and, in a recording (Recorder.h):
+//   build TEXT           the build that recorded it; another build logs one line and goes on
+//   options ARGS         the run's own options (screen, start, seed, clock, host switches), before the first
+//                        command that plays; the program starts with them, the command line's own on top
+//   stored TYPE KEY VALUE
+//                        a value of the store the recorded run started with (StoredValues.h), before the
+//                        first command that plays; written into the --data folder's store before the start
+//   checkpoint ...       compares the game with the recording's (Checkpoint.h): a difference stops the run
 // A line whose first character (after blanks) is '#' is a comment, and so is the rest of a line from a '#' that
 // follows a blank and is not followed by a digit ("tap-node #0/#2 # the first button"). FILE and NAME are the rest
 // of the line; FILE "-" is standard output, and a relative FILE goes into the --out folder when one is given.
 // The whole script is checked before it runs; any error names the line.
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "engine/Events.h"
+#include "host/GameSnapshot.h"
 
 namespace host {
 
@@ -45,6 +58,12 @@ struct Script {
 bool parseScript(const std::string& text, const std::string& source, Script& script, std::string& error);
 // Reads a script file ("-" = standard input); false with `error` when it cannot be read or parsed.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+// The name a script gives a key (`key-down escape`), or null for a key it has no name for.
+const char* scriptKeyName(engine::KeyCode key);
+// The words of the script's `options` lines, as the command line would give them.
+std::vector<std::string> recordedOptions(const Script& script);
+// The values of the script's `stored` lines (StoredValues.h), each as its words.
+std::vector<std::vector<std::string>> recordedStore(const Script& script);
 
 class ScriptRunner {
 public:
@@ -52,16 +71,25 @@ public:
     // Runs the commands until the end, `quit` or the program's frame budget. False with `error` naming the line
     // when a command fails.
     bool run(const Script& script, std::string& error);
+    // Whether the run stopped because the game went another way than the recording's at a checkpoint.
+    bool diverged() const { return diverged_; }
 
 private:
     bool execute(const ScriptCommand& command, std::string& error);
     void runFrames(unsigned long count);
     void tap(float x, float y);
+    void noteForRecording(const ScriptCommand& command);
+    bool compareCheckpoint(const ScriptCommand& command, std::string& error);
     // A script's FILE in the --out folder (absolute paths and "-" as they are).
     std::string outputPath(const std::string& file) const;
 
     Runtime& runtime_;
     bool quit_ = false;
+    bool diverged_ = false;
+    bool buildNoted_ = false;
+    std::string source_;
+    bool statesLoaded_ = false;
+    std::map<uint64_t, GameSnapshot> recordedStates_;
 };
 
 }  // namespace host

@@ -1,7 +1,9 @@
 // The desktop program: the game in a window with sound, or headless under a script.
 //
 // Exit status: 0 when it ran to the end (window closed, `quit`, the frame budget or the script's end when
-// headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet.
+// headless), 1 when it could not start, 2 for a bad command line, a script error or a board not built yet,
+// 3 when a check of the run found a difference (a replayed recording went another way than the recorded run
+// at a checkpoint, or --check-damage found a frame drawn wrong).
 
 #include <csignal>
 #include <cstdio>
@@ -17,7 +19,8 @@
 #include "host/ScriptRunner.h"
 
 namespace {
-constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitDrawnWrong = 3;
+// A check of the run found a difference: a replay's checkpoint, or a frame --check-damage found drawn wrong.
+constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitCheckFailed = 3;
 
 // A bot run stopped from outside (the soak's time limit, Ctrl-C) ends as its frame budget would: the
 // figures printed, everything released.
@@ -26,7 +29,8 @@ void askStop(int) { stopAsked = 1; }
 }
 
 int main(int argc, char** argv) {
-    const host::ParseResult parsed = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    host::ParseResult parsed = host::parseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "pellomar: %s (see --help)\n", parsed.error.c_str());
         return kExitUsage;
@@ -45,9 +49,28 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pellomar: %s\n", error.c_str());
             return kExitUsage;
         }
+        // A recording starts the way the recorded run did; the command line's own options come on top.
+        std::vector<std::string> words = host::recordedOptions(script);
+        if (!words.empty()) {
+            words.insert(words.end(), args.begin(), args.end());
+            parsed = host::parseOptions(words);
+            if (!parsed.error.empty()) {
+                std::fprintf(stderr, "pellomar: %s (see --help)\n", parsed.error.c_str());
+                return kExitUsage;
+            }
+        }
+    }
+
+    // A recording's store is written into the store of the replay: never into the player's own.
+    const std::vector<std::vector<std::string>> stored = host::recordedStore(script);
+    if (!stored.empty() && parsed.options.dataDir.empty()) {
+        std::fprintf(stderr, "pellomar: %s sets the store it was recorded with: give the replay a --data folder\n",
+                     script.source.c_str());
+        return kExitUsage;
     }
 
     host::Runtime runtime(parsed.options);
+    runtime.startStoreWith(stored);
     if (!runtime.setUp()) return kExitCannotStart;
     engine::log("main", "pellomar starting");
     switch (host::startFirstScene(runtime)) {
@@ -59,13 +82,14 @@ int main(int argc, char** argv) {
             return kExitUsage;
     }
 
+    runtime.startRecording();
     int status = kExitOk;
     if (scripted) {
         host::ScriptRunner runner(runtime);
         std::string error;
         if (!runner.run(script, error)) {
             std::fprintf(stderr, "pellomar: %s\n", error.c_str());
-            status = kExitUsage;
+            status = runner.diverged() ? kExitCheckFailed : kExitUsage;
         }
     }
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
@@ -90,8 +114,9 @@ int main(int argc, char** argv) {
         std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
     }
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
-    if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitDrawnWrong;
+    if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitCheckFailed;
 
+    runtime.finishRecording();
     engine::Director::reset();
     return status;
 }

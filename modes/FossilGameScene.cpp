@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "modes/FossilGameLayer.h"
 #include "screens/FossilCollections.h"
+#include "screens/ScreenKit.h"
 #include "services/FireBaseManager.h"
 #include "state/GameManager.h"
 
@@ -48,6 +49,8 @@ void FossilGameScene::showResult(bool cleared) {
         if (gallery == nullptr) return;
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
         gallery->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+        // As large as over the fossil title: at full size its row of buttons would fall off a short screen.
+        gallery->setScale(ScreenKit::cappedScale());
         addChild(gallery, kGalleryTag, kGalleryTag);
         GameManager* game = GameManager::getInstance();
         gallery->lockDifficutly(game->GetCurrentFossilStage(game->getCurrentDifficulty()));

@@ -212,8 +212,8 @@ void FossilCollections::lockDifficutly(int stage) {
                                     [this](engine::Ref* sender) { backToSelectTouched(sender); });
         lockedContinue_ = bottomButton("ending_long_btn.png", "COUNTINUE TO NEXT FRAGMENT",
                                        [this](engine::Ref* sender) { continueTouched(sender); });
-        const float scale = cappedScale() * kButtonScale;
-        for (engine::MenuItemSprite* item : {lockedClose_, lockedContinue_}) item->setScale(scale);
+        // The owner scales the whole view to the screen: its buttons stand as large as the title gallery's.
+        for (engine::MenuItemSprite* item : {lockedClose_, lockedContinue_}) item->setScale(kButtonScale);
         lockedRow_ = engine::Menu::create(lockedClose_, lockedContinue_);
         lockedRow_->alignItemsHorizontallyWithPadding(10.f);
         lockedRow_->setPosition(bottomRow_->getPosition());

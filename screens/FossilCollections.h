@@ -55,6 +55,7 @@ public:
     engine::Menu* getBottomRow() const { return lockedRow_ != nullptr ? lockedRow_ : bottomRow_; }
     // The stage-clear view's continue item (null before `lockDifficutly`).
     engine::MenuItemSprite* getLockedContinueButton() const { return lockedContinue_; }
+    engine::MenuItemSprite* getLockedCloseButton() const { return lockedClose_; }
     // The glow of the fragment being revealed, while it pulses.
     engine::Sprite* getRevealGlow() const { return revealGlow_; }
 

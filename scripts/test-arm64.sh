@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game, the engine and the tests for ARM64 with Debian's cross toolchain, runs the tests under
 # qemu-aarch64, then replays the seeded scripted games on both processors and checks they end in the same
-# state (the dumps and what the program printed must be identical).
+# state (the dumps and what the program printed must be identical), and replays the games recorded on x86-64
+# on both, each held to the recording's checkpoints.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -45,4 +46,25 @@ replay() {  # replay NAME SCRIPT START-OPTIONS...
 }
 replay endless-seed7 tests/host/scripts/endless_seed7.txt --start game --mode 0 --difficulty 0 --seed 7
 replay timetrial-seed3 tests/host/scripts/timetrial_seed3.txt --start game --mode 2 --difficulty 1 --seed 3
+
+# Recordings made on x86-64 (tests/host/recordings/): each processor replays them and holds the game to every
+# recorded checkpoint; a replay that differs names the frame and the field, its dumps kept beside its copy.
+replay_recording() {  # replay_recording NAME RECORDING
+  local name=$1 recording=$2
+  for arch in x86-64 arm64; do
+    local dir="$out/recorded-$name/$arch" run=()
+    mkdir -p "$dir"
+    cp "$top/$recording" "$top/$recording.states" "$dir/"
+    [ "$arch" = arm64 ] && run=(qemu-aarch64 -L /) && program=build/arm64/bin/pellomar || program=build/bin/pellomar
+    if (cd "$dir" && "${run[@]}" "$top/$program" --headless --data "$dir/data" --assets "$top/assets" \
+          --script "$(basename "$recording")" > output.txt 2>&1); then
+      echo "$name: the recorded game replays to its end on $arch ($(grep -c '^checkpoint' "$dir/$(basename "$recording")") checkpoints)" >&2
+    else
+      echo "$name: the replay on $arch differs from the recording: $(grep 'differs' "$dir/output.txt")" >&2
+      status=1
+    fi
+  done
+}
+replay_recording endless tests/host/recordings/endless_seed7.txt
+replay_recording time-trial tests/host/recordings/timetrial_seed3.txt
 exit $status

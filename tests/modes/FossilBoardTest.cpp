@@ -7,8 +7,10 @@
 #include <map>
 
 #include "state/GameManager.h"
+#include "state/RKMachine.h"
 #include "board/BallSprite.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
 #include "modes/FossilGameScene.h"
 #include "modes/FossilSprite.h"
@@ -427,15 +429,27 @@ TEST_F(FossilBoardTest, AMissingStageFileSaysSoOnceAndLeadsBack) {
     EXPECT_NE(dynamic_cast<EndingLayer*>(scene->getChildByTag(20)), nullptr);
 }
 
-TEST_F(AnchorTest, AClearedStageOpensTheGalleryRevealingItsFragment) {
-    FossilGameScene* scene = runFossilScene(hangingAnchor("2"), EndlessMode::Easy, 3);
-    stepFrames(kIntroFrames);
-    fossil_->at(0, 15)->setNewType(BallKind::Yellow);
-    cutTheAnchorLoose();
-    stepFrames(framesFor(2.0 + 4.0) + 2);
-    auto* gallery = dynamic_cast<FossilCollections*>(scene->getChildByTag(20));
-    ASSERT_NE(gallery, nullptr);
-    EXPECT_NE(gallery->getLockedContinueButton(), nullptr);
+// A cleared stage opens the gallery's stage-clear view; on a short screen it shrinks as it does over the fossil
+// title, so its row of buttons stays on the screen, and its buttons stand as large as there.
+TEST_F(AnchorTest, AClearedStageOpensTheGallerySizedToTheScreen) {
+    for (float height : {1334.f, 1000.f}) {
+        SCOPED_TRACE(height);
+        useScreen(750.f, height);
+        FossilGameScene* scene = runFossilScene(hangingAnchor("2"), EndlessMode::Easy, 3);
+        stepFrames(kIntroFrames);
+        fossil_->at(0, 15)->setNewType(BallKind::Yellow);
+        cutTheAnchorLoose();
+        stepFrames(framesFor(2.0 + 4.0) + 2);
+        auto* gallery = dynamic_cast<FossilCollections*>(scene->getChildByTag(20));
+        ASSERT_NE(gallery, nullptr);
+        EXPECT_NE(gallery->getLockedContinueButton(), nullptr);
+        const float c = std::min(RKMachine::getDeviceScale(), 1.f);
+        EXPECT_LT(c, height < 1334.f ? 0.8f : 1.01f);
+        EXPECT_FLOAT_EQ(gallery->getScale(), c);
+        engine::MenuItemSprite* close = gallery->getLockedCloseButton();
+        ASSERT_NE(close, nullptr);
+        EXPECT_FLOAT_EQ(close->getScale() * gallery->getScale(), c * 1.1f);
+    }
 }
 
 }  // namespace

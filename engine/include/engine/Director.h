@@ -98,6 +98,11 @@ public:
     // Input from a backend or a test; delivered at the start of the next frame.
     void queueTouch(TouchPhase phase, int id, Vec2 designLocation);
     void queueKey(KeyCode key, bool pressed);
+    // See the input fed from outside the frame loop (a backend, a script) as it is queued: what a recorder
+    // needs to play the run again. Input the game queues itself during a frame (a touch the keys make) is left
+    // out, since a replay queues it again on its own.
+    std::function<void(TouchPhase phase, int id, Vec2 designLocation)> onTouchQueued;
+    std::function<void(KeyCode key, bool pressed)> onKeyQueued;
 
     // Work to run on the main thread at step 2 of a coming frame (thread-safe).
     void runOnMainThread(std::function<void()> work);
@@ -137,6 +142,7 @@ private:
     bool animating_ = true;
     bool fixedStep_ = true;
     bool nextDeltaZero_ = true;
+    bool inFrame_ = false;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0.f;
     Renderer* renderer_ = nullptr;

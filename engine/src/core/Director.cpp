@@ -106,6 +106,9 @@ void Director::resetState() {
     renderer_ = nullptr;
     onEnterBackground = nullptr;
     onEnterForeground = nullptr;
+    onTouchQueued = nullptr;
+    onKeyQueued = nullptr;
+    inFrame_ = false;
     onEnd = nullptr;
     Clock::setFake(nullptr);
 }
@@ -174,11 +177,13 @@ void Director::startAnimation() {
 }
 
 void Director::queueTouch(TouchPhase phase, int id, Vec2 designLocation) {
+    if (!inFrame_ && onTouchQueued) onTouchQueued(phase, id, designLocation);
     std::lock_guard lock(impl_->queueMutex);
     impl_->touches.push_back({phase, id, designLocation});
 }
 
 void Director::queueKey(KeyCode key, bool pressed) {
+    if (!inFrame_ && onKeyQueued) onKeyQueued(key, pressed);
     std::lock_guard lock(impl_->queueMutex);
     impl_->touches.push_back({EventDispatcher::TouchPhase::Began, 0, {}, true, key, pressed});
 }
@@ -211,12 +216,14 @@ void Director::mainLoop(double measuredDt) {
     nextDeltaZero_ = false;
     deltaTime_ = static_cast<float>(dt);
 
+    inFrame_ = true;
     deliverQueuedTouches();
     runMainThreadWork();
     actionManager_->update(deltaTime_);
     scheduler_->tick(deltaTime_);
     performSceneChange(deltaTime_);
     if (renderer_) drawFrame(*renderer_);
+    inFrame_ = false;
     AutoreleasePool::current().drain();
 }
 
