@@ -83,7 +83,10 @@ std::vector<BoardEgg*> BoardCore::blastReach(BoardEgg& dynamite) const {
 
 BoardEgg* BoardCore::firstEggTouching(engine::Vec2 point) const {
     const float reach = kTouchReach * geometry_.rowPitch;
-    for (BoardEgg* egg : list_.eggs()) {
+    // Through the neighbour index (at the neighbours' reach, so the index is not rebuilt for another size);
+    // the eggs come in list order, so the first one close enough is the one a walk of the list would find.
+    const engine::Vec2 noCell(-1e9f, -1e9f);
+    for (BoardEgg* egg : list_.eggsAround(point, kNeighbourReach * geometry_.rowPitch, noCell)) {
         if (egg->eggPosition().distance(point) < reach) return egg;
     }
     return nullptr;

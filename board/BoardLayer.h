@@ -124,6 +124,11 @@ public:
     ArrowSprite* getArrow() const { return sling_.arrow(); }
     engine::Vec2 getRestPoint() const { return sling_.restPoint(); }
     engine::Vec2 getPivot() const { return sling_.pivot(); }
+    // What a player (or the bot) sees of the board's flight: its side bounds, and whether a shot may be
+    // aimed now.
+    float shotLeft() const { return flightLeft(); }
+    float shotRight() const { return flightRight(); }
+    bool takesAim() const { return mayAim(); }
 
     bool isStarted() const { return started_; }
     bool isGameEnded() const { return gameEnded_; }

@@ -130,6 +130,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             continue;
         }
+        if (name == "--autoplay") {
+            // The level is optional: a following number 0..3 is it, anything else is the next option.
+            int level = 3;
+            if (inlineValue) {
+                if (!parseNumber(value, level) || level < 0 || level > 3) {
+                    result.error = "bad value '" + value + "' for --autoplay LEVEL (0 to 3)";
+                    return result;
+                }
+            } else if (i + 1 < args.size() && parseNumber(args[i + 1], level)) {
+                if (level < 0 || level > 3) {
+                    result.error = "bad value '" + args[i + 1] + "' for --autoplay LEVEL (0 to 3)";
+                    return result;
+                }
+                ++i;
+            }
+            result.options.autoplay = level;
+            continue;
+        }
         const CommandLineOption* entry = findOption(name);
         if (!entry) {
             result.error = "unknown option '" + args[i] + "'";
@@ -160,6 +178,8 @@ std::string usageText() {
         if (left.size() < 22) left.resize(22, ' ');
         text += left + " " + entry.help + "\n";
     }
+    text += "  --autoplay [LEVEL]     the player bot plays every built mode from the menus; LEVEL 0 (random aims)\n"
+            "                         to 3 (the best aim found, the default)\n";
     text += "\nWhere the game starts and what the desktop host reports:\n";
     text += StartOptions::usage();
     text += DesktopHostOptions::usage();

@@ -22,6 +22,7 @@ struct Options {
     std::string scriptFile;  // "-": standard input
     std::string outDir;      // where a script's relative FILEs go; empty: the current folder
     std::string logCallsFile;  // "-": standard output
+    std::optional<int> autoplay;  // the player bot's level (0..3)
     std::string recordFile;    // --record: the run written as a script that replays it
     std::optional<int64_t> clockStart;  // --clock-start: the calendar clock follows the frames from here
     bool help = false;

@@ -5,12 +5,14 @@
 // 3 when a check of the run found a difference (a replayed recording went another way than the recorded run
 // at a checkpoint, or --check-damage found a frame drawn wrong).
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "host/AutoPlayer.h"
 #include "host/FirstScene.h"
 #include "host/Options.h"
 #include "host/Runtime.h"
@@ -20,6 +22,11 @@
 namespace {
 // A check of the run found a difference: a replay's checkpoint, or a frame --check-damage found drawn wrong.
 constexpr int kExitOk = 0, kExitCannotStart = 1, kExitUsage = 2, kExitCheckFailed = 3;
+
+// A bot run stopped from outside (the soak's time limit, Ctrl-C) ends as its frame budget would: the
+// figures printed, everything released.
+volatile std::sig_atomic_t stopAsked = 0;
+void askStop(int) { stopAsked = 1; }
 }
 
 int main(int argc, char** argv) {
@@ -88,6 +95,25 @@ int main(int argc, char** argv) {
     }
     // Headless, the script is the whole run; in a window the game goes on until it is closed.
     const bool keepRunning = status == kExitOk && !(scripted && parsed.options.headless);
+    if (keepRunning && parsed.options.autoplay) {
+        // The bot plays until the frame budget is spent or the window closes.
+        host::AutoPlayer bot(*parsed.options.autoplay, parsed.options.seed.value_or(1));
+        // Progress lines (the figures and the memory) for long runs: the first once the game is up.
+        uint64_t nextReport = 600;
+        std::signal(SIGTERM, askStop);
+        std::signal(SIGINT, askStop);
+        while (!runtime.shouldQuit()) {
+            if (stopAsked) runtime.requestQuit();
+            bot.beforeFrame();
+            runtime.runFrame();
+            if (bot.figures().frames == nextReport) {
+                std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
+                std::fflush(stdout);
+                nextReport = (nextReport / host::AutoPlayer::kReportEvery + 1) * host::AutoPlayer::kReportEvery;
+            }
+        }
+        std::printf("%s, %s\n", bot.summary().c_str(), host::AutoPlayer::memoryFigures().c_str());
+    }
     while (keepRunning && !runtime.shouldQuit()) runtime.runFrame();
     if (runtime.finishDamageCheck() > 0 && status == kExitOk) status = kExitCheckFailed;
 

@@ -50,6 +50,7 @@ public:
     bool isReindexing() const { return reindexing_; }
     int getTopRow() const { return rules_->topRow(); }
     float getTopEdge() const { return topEdge_; }
+    float getCeilingAddition() const { return ceilingAddition_; }
     float getLeftEdge() const { return leftEdge_; }
     float getRightEdge() const { return rightEdge_; }
     float getWallWidth() const { return wallWidth_; }
