@@ -24,7 +24,7 @@ namespace {
 class FossilBoardTest : public FossilFixture {
 protected:
     // A full top row (row 16) with the anchor hanging under columns 4 and 5, and a short chain at the left.
-    static StageSpec hangingAnchor(std::string balls = "1") {
+    static StageSketch hangingAnchor(std::string balls = "1") {
         return fossilStage({"r r r r r r r r r r",
                             " r . . . @ . . . .",
                             "r . . . . . . . . ."},

@@ -134,7 +134,7 @@ protected:
     const Mode puzzle{"puzzle", GameMode::Puzzle, nullptr, 20, 50, 500, 400};
     BoardScene* runStage() {
         storeGoodBest(puzzle);
-        StageSpec stage;
+        StageSketch stage;
         stage.rows = {"r r b b y y g g r r", " b b y y g g r r b", "g g r r b b y y g g"};
         writeStage(EndlessMode::Easy, 1, stage);
         BoardScene* scene = runPuzzleScene();

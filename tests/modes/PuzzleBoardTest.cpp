@@ -27,16 +27,16 @@ protected:
     // The highest row whose eggs reach down to the danger line (the rope's upper edge) on this screen.
     static int dangerRow() {
         const float ropeTop = RKMachine::getAdHeight() + 0.2f * engine::Director::getInstance()->getVisibleSize().height + 5.f;
-        const StageSpec spec;
-        return static_cast<int>(std::floor((ropeTop + 0.5f * 32.f * 1.15f) / spec.cell.height));
+        const StageSketch sketch;
+        return static_cast<int>(std::floor((ropeTop + 0.5f * 32.f * 1.15f) / sketch.cell.height));
     }
-    static StageSpec stage(std::vector<std::string> rows, int topRow = 16, std::string holder = "", int stepFall = 0) {
-        StageSpec spec;
-        spec.rows = std::move(rows);
-        spec.topRow = topRow;
-        spec.holder = std::move(holder);
-        spec.stepFall = stepFall;
-        return spec;
+    static StageSketch stage(std::vector<std::string> rows, int topRow = 16, std::string holder = "", int stepFall = 0) {
+        StageSketch sketch;
+        sketch.rows = std::move(rows);
+        sketch.topRow = topRow;
+        sketch.holder = std::move(holder);
+        sketch.stepFall = stepFall;
+        return sketch;
     }
     // A landing in the free far right of row 16 that touches nothing of its kind.
     void quietShot(BallColor kind = BallKind::Pink) { puzzle_->landActiveAt(kind, 9, 16, false); }
@@ -284,7 +284,7 @@ TEST_F(PuzzleBoard, AShotReachingTheCeilingSticksUnderTheTopEdge) {
 TEST_F(PuzzleBoard, OnlyStonesLeftClearTheStage) {
     struct Case {
         const char* name;
-        StageSpec stage;
+        StageSketch stage;
         BallColor shot;
         int column;
     };

@@ -172,19 +172,19 @@ TEST(PuzzleRules, AStoneStartsNoGroupAndTheTopRowHoldsTheWall) {
 
 // --- Stage files ----------------------------------------------------------------------------------------
 
-std::unique_ptr<engine::TmxMapInfo> parse(const StageSpec& spec) {
+std::unique_ptr<engine::TmxMapInfo> parse(const StageSketch& sketch) {
     std::string error;
-    auto map = engine::TmxMapInfo::createWithXML(stageTmx(spec), stageTilesetFolder(), 2.f, &error);
+    auto map = engine::TmxMapInfo::createWithXML(stageTmx(sketch), stageTilesetFolder(), 2.f, &error);
     EXPECT_NE(map, nullptr) << error;
     return map;
 }
 
 TEST(PuzzleStage, ReadsTheTopSettingsAndTheEggsOfTheBallsGroup) {
-    StageSpec spec;
-    spec.rows = {"r N . ?", " 0 T"};
-    spec.holder = "red,blue,stone";
-    spec.stepFall = 5;
-    auto map = parse(spec);
+    StageSketch sketch;
+    sketch.rows = {"r N . ?", " 0 T"};
+    sketch.holder = "red,blue,stone";
+    sketch.stepFall = 5;
+    auto map = parse(sketch);
     const PuzzleStage stage = PuzzleStage::fromMap(*map);
     EXPECT_FLOAT_EQ(stage.mapSize.width, 370.f);
     EXPECT_EQ(stage.top.stepFall, 5);
@@ -203,10 +203,10 @@ TEST(PuzzleStage, FlipBitsAreMaskedAndGidsAreDecimalText) {
     EXPECT_EQ(PuzzleStage::tileId("17"), 17u);
     EXPECT_EQ(PuzzleStage::tileId("0x11"), 0u);
     EXPECT_EQ(PuzzleStage::tileId("stone"), 0u);
-    StageSpec spec;
-    spec.rows = {"r b"};
-    spec.flipped = true;
-    const PuzzleStage stage = PuzzleStage::fromMap(*parse(spec));
+    StageSketch sketch;
+    sketch.rows = {"r b"};
+    sketch.flipped = true;
+    const PuzzleStage stage = PuzzleStage::fromMap(*parse(sketch));
     ASSERT_EQ(stage.eggs.size(), 2u);
     EXPECT_EQ(stage.eggs[1].picture, "ball_blue.png");
 }
@@ -224,10 +224,10 @@ TEST(PuzzleStage, MissingGroupsAndSettingsKeepTheDefaults) {
 }
 
 TEST(PuzzleStage, EggsSnapToTheirColumnsInTheNarrowedField) {
-    StageSpec spec;
-    spec.rows = {"r . . . . . . . . b", " g . . . . . . . y"};
-    spec.topRow = 16;
-    const PuzzleStage stage = PuzzleStage::fromMap(*parse(spec));
+    StageSketch sketch;
+    sketch.rows = {"r . . . . . . . . b", " g . . . . . . . y"};
+    sketch.topRow = 16;
+    const PuzzleStage stage = PuzzleStage::fromMap(*parse(sketch));
     struct Screen {
         float deviceScale;
         float lift;
@@ -235,7 +235,7 @@ TEST(PuzzleStage, EggsSnapToTheirColumnsInTheNarrowedField) {
     for (const Screen& screen : {Screen{1.f, 0.f}, Screen{812.5f / 667.f, 145.5f}, Screen{0.9f, 0.f}}) {
         SCOPED_TRACE(testing::Message() << "device scale " << screen.deviceScale);
         StageLayout::Measures m;
-        m.cell = spec.cell;
+        m.cell = sketch.cell;
         m.eggHeight = 32.f * 1.15f;
         m.deviceScale = screen.deviceScale;
         // Nudge the eggs off their centres: the column still comes from where they stand.
@@ -261,17 +261,17 @@ TEST(PuzzleStage, EggsSnapToTheirColumnsInTheNarrowedField) {
 }
 
 TEST(PuzzleStage, TheHighestEggGivesTheCeilingAndItsOffset) {
-    StageSpec spec;
-    spec.rows = {" . . b", "r r"};
-    spec.topRow = 15;
+    StageSketch sketch;
+    sketch.rows = {" . . b", "r r"};
+    sketch.topRow = 15;
     StageLayout::Measures m;
-    m.cell = spec.cell;
+    m.cell = sketch.cell;
     m.eggHeight = 36.8f;
-    const StageLayout layout = StageLayout::place(PuzzleStage::fromMap(*parse(spec)), m);
+    const StageLayout layout = StageLayout::place(PuzzleStage::fromMap(*parse(sketch)), m);
     EXPECT_EQ(layout.topRow, 15);
     EXPECT_FLOAT_EQ(layout.ceilingAddition, 17.f);
     // A stage without eggs keeps the top's own offset: a whole cell in points over the content scale.
-    StageSpec bare;
+    StageSketch bare;
     bare.topAddition = true;
     const StageLayout empty = StageLayout::place(PuzzleStage::fromMap(*parse(bare)), m);
     EXPECT_FLOAT_EQ(empty.ceilingAddition, m.cell.width / 2.f);

@@ -25,8 +25,8 @@ protected:
         ScreenTest::SetUp();
         writeMap({});
     }
-    void writeMap(const test::GalleryMapSpec& spec) {
-        test::writeGalleryMap(engine::FileUtils::getInstance()->getAssetRoot(), spec);
+    void writeMap(const test::GalleryMapSpec& sketch) {
+        test::writeGalleryMap(engine::FileUtils::getInstance()->getAssetRoot(), sketch);
     }
     static void store(int strategic, int panic) {
         GameManager::getInstance()->setCurrentFossilStage(strategic, EndlessMode::Easy);

@@ -18,8 +18,8 @@ struct GalleryMapSpec {
 std::string fragmentPicture(int k);
 // The file x (pixels) of fragment k; the map is 82 tiles of 74 px wide, 3034 points.
 float fragmentFileX(int k);
-std::string galleryMapXml(const GalleryMapSpec& spec);
+std::string galleryMapXml(const GalleryMapSpec& sketch);
 // Writes the map under `assetRoot` and registers the pictures (32 x 32 points, the glows 40 x 40).
-void writeGalleryMap(const std::string& assetRoot, const GalleryMapSpec& spec = {});
+void writeGalleryMap(const std::string& assetRoot, const GalleryMapSpec& sketch = {});
 
 }  // namespace test

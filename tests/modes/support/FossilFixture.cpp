@@ -15,22 +15,22 @@ void FossilFixture::SetUp() {
     addFrame("tank_sheet_tex_06.png", 40, 20);
 }
 
-StageSpec FossilFixture::fossilStage(std::vector<std::string> rows, std::string balls) {
-    StageSpec spec;
-    spec.rows = std::move(rows);
-    spec.balls = std::move(balls);
-    spec.fragmentGid = 19;
-    return spec;
+StageSketch FossilFixture::fossilStage(std::vector<std::string> rows, std::string balls) {
+    StageSketch sketch;
+    sketch.rows = std::move(rows);
+    sketch.balls = std::move(balls);
+    sketch.fragmentGid = 19;
+    return sketch;
 }
 
-void FossilFixture::writeFossilStage(int stage, const StageSpec& spec) {
+void FossilFixture::writeFossilStage(int stage, const StageSketch& sketch) {
     const std::string root = engine::FileUtils::getInstance()->getAssetRoot();
     std::filesystem::create_directories(std::filesystem::path(root) / "Fossil");
-    ::writeStage(root, FossilRules::stageFileName(stage), spec);
+    ::writeStage(root, FossilRules::stageFileName(stage), sketch);
 }
 
-TestFossilLayer* FossilFixture::makeFossil(const StageSpec& spec, EndlessMode difficulty, int stage, bool skipIntro) {
-    writeFossilStage(stage, spec);
+TestFossilLayer* FossilFixture::makeFossil(const StageSketch& sketch, EndlessMode difficulty, int stage, bool skipIntro) {
+    writeFossilStage(stage, sketch);
     GameManager* game = GameManager::getInstance();
     game->setCurrentDifficulty(difficulty);
     game->setCurrentFossilStage(stage, difficulty);
@@ -43,8 +43,8 @@ TestFossilLayer* FossilFixture::makeFossil(const StageSpec& spec, EndlessMode di
     return fossil_;
 }
 
-FossilGameScene* FossilFixture::runFossilScene(const StageSpec& spec, EndlessMode difficulty, int stage) {
-    writeFossilStage(stage, spec);
+FossilGameScene* FossilFixture::runFossilScene(const StageSketch& sketch, EndlessMode difficulty, int stage) {
+    writeFossilStage(stage, sketch);
     GameManager* game = GameManager::getInstance();
     game->setCurrentDifficulty(difficulty);
     game->setCurrentFossilStage(stage, difficulty);

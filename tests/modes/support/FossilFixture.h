@@ -19,15 +19,15 @@ class FossilFixture : public PuzzleFixture {
 protected:
     void SetUp() override;
 
-    // A stage with the anchor under the fragment (gid 19, "fossil_01_1.png") unless the spec names another.
-    static StageSpec fossilStage(std::vector<std::string> rows, std::string balls);
+    // A stage with the anchor under the fragment (gid 19, "fossil_01_1.png") unless the sketch names another.
+    static StageSketch fossilStage(std::vector<std::string> rows, std::string balls);
     // Writes "Fossil/Fosil_stage_NN.tmx" under the asset root.
-    void writeFossilStage(int stage, const StageSpec& spec);
+    void writeFossilStage(int stage, const StageSketch& sketch);
     // The board of that stored stage and difficulty on the test scene, started and through its intro.
-    TestFossilLayer* makeFossil(const StageSpec& spec, EndlessMode difficulty = EndlessMode::Easy, int stage = 1,
+    TestFossilLayer* makeFossil(const StageSketch& sketch, EndlessMode difficulty = EndlessMode::Easy, int stage = 1,
                                 bool skipIntro = true);
     // The fossil scene around a board of the stored stage, running and entered.
-    FossilGameScene* runFossilScene(const StageSpec& spec, EndlessMode difficulty = EndlessMode::Easy, int stage = 1);
+    FossilGameScene* runFossilScene(const StageSketch& sketch, EndlessMode difficulty = EndlessMode::Easy, int stage = 1);
     // Releases a shot at `target` and runs frames until it has landed; the frames it took, or −1.
     int shoot(engine::Vec2 target, int maxFrames = 240);
 

@@ -24,7 +24,7 @@ void PuzzleFixture::useScreen(float width, float height) {
     director()->setDesignResolutionSize(375, 667, engine::ResolutionPolicy::FixedWidth);
 }
 
-std::string PuzzleFixture::writeStage(EndlessMode difficulty, int level, const StageSpec& stage) {
+std::string PuzzleFixture::writeStage(EndlessMode difficulty, int level, const StageSketch& stage) {
     GameManager* game = GameManager::getInstance();
     const std::string name =
         PuzzleRules::stageFileName(difficulty, level, game->getMaximumStageByDifficulty(difficulty));
@@ -32,7 +32,7 @@ std::string PuzzleFixture::writeStage(EndlessMode difficulty, int level, const S
     return name;
 }
 
-TestPuzzleLayer* PuzzleFixture::makePuzzle(const StageSpec& stage, EndlessMode difficulty, int level, bool skipIntro) {
+TestPuzzleLayer* PuzzleFixture::makePuzzle(const StageSketch& stage, EndlessMode difficulty, int level, bool skipIntro) {
     writeStage(difficulty, level, stage);
     GameManager* game = GameManager::getInstance();
     game->setCurrentDifficulty(difficulty);

@@ -81,9 +81,9 @@ protected:
     // A screen of that many pixels (the device scale follows from it).
     void useScreen(float width, float height);
     // Writes the stage the game looks for at that difficulty and level.
-    std::string writeStage(EndlessMode difficulty, int level, const StageSpec& stage);
+    std::string writeStage(EndlessMode difficulty, int level, const StageSketch& stage);
     // The board of that stage on the test scene, started and, unless asked not to, through its intro.
-    TestPuzzleLayer* makePuzzle(const StageSpec& stage, EndlessMode difficulty = EndlessMode::Easy, int level = 1,
+    TestPuzzleLayer* makePuzzle(const StageSketch& stage, EndlessMode difficulty = EndlessMode::Easy, int level = 1,
                                 bool skipIntro = true);
     // The scene of the current level around a test board, running and entered (its board started).
     PuzzleGameScene* runPuzzleScene();

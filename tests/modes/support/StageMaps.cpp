@@ -25,7 +25,7 @@ std::string number(float value) {
 
 std::string stageTilesetFolder() { return std::string(PELLOMAR_SOURCE_DIR) + "/assets/data"; }
 
-std::string stageTmx(const StageSpec& stage) {
+std::string stageTmx(const StageSketch& stage) {
     const float mapWidth = kMapColumns * kTilePixels / kCsf;
     const float mapHeight = kMapRows * kTilePixels / kCsf;
     const float leftEdge = (stage.layerWidth - mapWidth) * 0.5f;
@@ -93,7 +93,7 @@ std::string stageTmx(const StageSpec& stage) {
     return out.str();
 }
 
-std::string writeStage(const std::string& folder, const std::string& name, const StageSpec& stage) {
+std::string writeStage(const std::string& folder, const std::string& name, const StageSketch& stage) {
     const std::string path = folder + "/" + name;
     std::ofstream(path) << stageTmx(stage);
     return path;

@@ -1,7 +1,7 @@
 #pragma once
 // Stomp-puzzle stages for the tests, drawn as pictures of rows and written as the Tiled maps the game reads:
 //
-//   StageSpec stage;
+//   StageSketch stage;
 //   stage.rows = {"r r b b",      // the top row (stage.topRow)
 //                 " b b N"};      // a leading space: an offset row (its objects carry "addition")
 //   stage.holder = "red,blue,stone";
@@ -19,7 +19,7 @@
 
 #include "engine/Math.h"
 
-struct StageSpec {
+struct StageSketch {
     std::vector<std::string> rows;
     int topRow = 16;
     std::string holder;  // written only when not empty
@@ -35,8 +35,8 @@ struct StageSpec {
     unsigned fragmentGid = 0;
 };
 
-std::string stageTmx(const StageSpec& stage);
+std::string stageTmx(const StageSketch& stage);
 // The shared tileset's folder (for TmxMapInfo::createWithXML).
 std::string stageTilesetFolder();
 // Writes the map into `folder` under `name`; returns the path.
-std::string writeStage(const std::string& folder, const std::string& name, const StageSpec& stage);
+std::string writeStage(const std::string& folder, const std::string& name, const StageSketch& stage);
