@@ -7,6 +7,17 @@
 
 namespace engine {
 
+QuadBounds quadBounds(const SDL_Vertex (&quad)[4]) {
+    QuadBounds box{quad[0].position.x, quad[0].position.y, quad[0].position.x, quad[0].position.y};
+    for (const SDL_Vertex& v : quad) {
+        box.minX = std::min(box.minX, v.position.x);
+        box.maxX = std::max(box.maxX, v.position.x);
+        box.minY = std::min(box.minY, v.position.y);
+        box.maxY = std::max(box.maxY, v.position.y);
+    }
+    return box;
+}
+
 namespace {
 
 uint64_t mix(uint64_t hash, const void* data, size_t size) {
@@ -86,13 +97,7 @@ void Drawing::add(const std::shared_ptr<TexturePixels>& picture, bool gray, cons
     std::copy(std::begin(quad), std::end(quad), std::begin(item.vertices));
 
     // Whole-pixel corners; a pixel of margin covers every rasteriser's rounding at the edges.
-    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
-    for (const SDL_Vertex& v : quad) {
-        minX = std::min(minX, v.position.x);
-        maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y);
-        maxY = std::max(maxY, v.position.y);
-    }
+    const auto [minX, minY, maxX, maxY] = quadBounds(quad);
     const float limit = 1e8f;  // far-off corners cannot overflow the integer box
     const int x0 = static_cast<int>(std::clamp(minX, -limit, limit)) - 1;
     const int y0 = static_cast<int>(std::clamp(minY, -limit, limit)) - 1;

@@ -20,6 +20,12 @@ namespace engine {
 
 struct TexturePixels;
 
+// The box a quad's corners span, in frame pixels.
+struct QuadBounds {
+    float minX, minY, maxX, maxY;
+};
+QuadBounds quadBounds(const SDL_Vertex (&quad)[4]);
+
 struct DrawItem {
     const TexturePixels* pixels = nullptr;  // null: a solid quad
     uint64_t revision = 0;                  // of the pixels, so a picture written again counts as a change

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "sdl/Damage.h"
 #include "engine/Texture2D.h"
 #include "resources/TexturePixels.h"
 
@@ -192,13 +193,7 @@ void SdlRenderer::addPiece(const std::shared_ptr<TexturePixels>& pixels, bool gr
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const SDL_Vertex piece[4] = {grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i]};
-            float minX = piece[0].position.x, maxX = minX, minY = piece[0].position.y, maxY = minY;
-            for (const SDL_Vertex& v : piece) {
-                minX = std::min(minX, v.position.x);
-                maxX = std::max(maxX, v.position.x);
-                minY = std::min(minY, v.position.y);
-                maxY = std::max(maxY, v.position.y);
-            }
+            const auto [minX, minY, maxX, maxY] = quadBounds(piece);
             if (maxX < 0.f || maxY < 0.f || minX > right || minY > bottom) continue;  // off the frame
             addPiece(pixels, gray, piece, depth + 1);
         }
