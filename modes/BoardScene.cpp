@@ -26,9 +26,11 @@
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);
 
-// The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture.
-engine::MenuItemSprite* makePauseButton(std::function<void()> pressed) {
-    return ScreenKit::frameButton("TextHUD.png", [pressed](engine::Ref*) {
+// The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture. A tap while
+// `answers` says no is none (no sound either).
+engine::MenuItemSprite* makePauseButton(std::function<bool()> answers, std::function<void()> pressed) {
+    return ScreenKit::frameButton("TextHUD.png", [answers, pressed](engine::Ref*) {
+        if (!answers()) return;
         NodeKit::playEffect("SE_Button_1.mp3");
         pressed();
     });
@@ -103,14 +105,15 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
     // The back key and the pause key are the pause button while the game runs (the pause overlay takes them
     // once it is open; the results take nothing).
     BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, [this] {
-        const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
-        if (ended || getChildByTag(style_.pauseTag) != nullptr) return false;
+        if (!canPause()) return false;
         NodeKit::playEffect("SE_Button_1.mp3");
         pauseGame();
         return true;
     });
 
-    engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
+    // A game already decided (the cleared banner plays before the results come) is not paused: its restart
+    // would replay a stage already won, or, on the fossil board, start the next one unseen.
+    engine::MenuItemSprite* button = makePauseButton([this] { return canPause(); }, [this] { pauseGame(); });
     if (style.scaledBoard) button->setScale(shrink);
     const engine::Size buttonSize = button->getBoundingBox().size;
     engine::Menu* menu = engine::Menu::create(button);
@@ -134,6 +137,11 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         addChild(label, style.captionTag, style.captionTag);
     }
     return true;
+}
+
+bool BoardScene::canPause() const {
+    const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
+    return !ended && getChildByTag(style_.pauseTag) == nullptr;
 }
 
 void BoardScene::startBoard() {
