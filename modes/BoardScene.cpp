@@ -25,6 +25,8 @@
 
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);
+// Where the number's box inside the pause button begins, × the button's width from its left edge.
+constexpr float kScoreBoxInset = 0.07f;
 
 // The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture. A tap while
 // `answers` says no is none (no sound either).
@@ -126,6 +128,8 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         score->setAnchorPoint({1.f, 0.5f});
         score->setPosition(menu->getPositionX() + style.scoreOffset * buttonSize.width, menu->getPositionY());
         addChild(score, style.scoreTag, style.scoreTag);
+        const float boxLeft = menu->getPositionX() - 0.5f * buttonSize.width + kScoreBoxInset * buttonSize.width;
+        scoreRoom_ = score->getPositionX() - boxLeft;
     }
     if (engine::Label* label = engine::Label::createWithTTF(caption, style.captionFont, 23)) {
         label->setLineSpacing(style.captionSpacing);
@@ -157,7 +161,13 @@ engine::Label* BoardScene::getCaptionLabel() const {
 engine::Node* BoardScene::getEndingLayer() const { return dynamic_cast<EndingLayer*>(getChildByTag(style_.endingTag)); }
 
 void BoardScene::setScoreText(const std::string& text) {
-    if (engine::Label* label = getScoreLabel()) label->setString(text);
+    engine::Label* label = getScoreLabel();
+    if (label == nullptr) return;
+    label->setString(text);
+    // A number too long for the button's box (a long game's seven digits) is drawn narrower, not past the
+    // screen's edge.
+    const float width = label->getContentSize().width;
+    label->setScale(width > scoreRoom_ && width > 0.f ? scoreRoom_ / width : 1.f);
 }
 
 void BoardScene::onEnter() {

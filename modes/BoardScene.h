@@ -98,4 +98,5 @@ private:
     HudStyle style_;
     GameResult result_;
     BoardLayer* board_ = nullptr;  // a child of the scene
+    float scoreRoom_ = 0.f;        // how wide the number may be, in points, to stay inside the button's box
 };
