@@ -38,6 +38,7 @@ std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind,
     const int ceiling = rules_->ceilingRow();
     const BallColor kind = start.getBallColor();
     std::vector<BoardEgg*> stack{&start};
+    std::vector<BoardEgg*> around;
     start.setIsProcess(true);
     while (!stack.empty()) {
         BoardEgg* egg = stack.back();
@@ -46,7 +47,8 @@ std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind,
         if (egg->row() > ceiling) continue;
         if (sameKind && !rules_->kindsMatch(kind, egg->getBallColor())) continue;
         group.push_back(egg);
-        for (BoardEgg* next : getNeirborBall(*egg)) {
+        list_.neighboursOf(*egg, kNeighbourReach * geometry_.rowPitch, around);
+        for (BoardEgg* next : around) {
             if (next->getIsProcess()) continue;
             next->setIsProcess(true);
             stack.push_back(next);
@@ -86,10 +88,7 @@ BoardEgg* BoardCore::firstEggTouching(engine::Vec2 point) const {
     // Through the neighbour index (at the neighbours' reach, so the index is not rebuilt for another size);
     // the eggs come in list order, so the first one close enough is the one a walk of the list would find.
     const engine::Vec2 noCell(-1e9f, -1e9f);
-    for (BoardEgg* egg : list_.eggsAround(point, kNeighbourReach * geometry_.rowPitch, noCell)) {
-        if (egg->eggPosition().distance(point) < reach) return egg;
-    }
-    return nullptr;
+    return list_.firstAround(point, kNeighbourReach * geometry_.rowPitch, noCell, reach);
 }
 
 void BoardCore::pushOutOfOverlaps(BoardEgg& shot) const {
@@ -111,7 +110,7 @@ void BoardCore::slideAlongRow(BoardEgg& shot, const BoardEgg& hit) const {
     const engine::Vec2 probeCell;  // a probe egg is a fresh egg, cell (0, 0)
     for (int n = column + step; step > 0 ? n <= last : n >= last; n += step) {
         engine::Vec2 probe(geometry_.columnX(n, shot.getAddition()), y);
-        if (list_.eggsAround(probe, kNeighbourReach * geometry_.rowPitch, probeCell).empty()) continue;
+        if (!list_.anyAround(probe, kNeighbourReach * geometry_.rowPitch, probeCell)) continue;
         shot.setEggPosition(probe);
         shot.setMatrixIndex({static_cast<float>(n), static_cast<float>(row)});
         return;
@@ -137,7 +136,9 @@ void BoardCore::settleShot(BoardEgg& shot, const BoardEgg& hit) const {
     const float y = hitPosition.y - static_cast<float>(hit.row()) * geometry_.rowPitch +
                     static_cast<float>(row) * geometry_.rowPitch;
     shot.setEggPosition({geometry_.columnX(column, addition), y});
-    if (getNeirborBall(shot).empty()) slideAlongRow(shot, hit);
+    if (!list_.anyAround(shot.eggPosition(), kNeighbourReach * geometry_.rowPitch, shot.getMatrixIndex())) {
+        slideAlongRow(shot, hit);
+    }
 }
 
 BoardEgg* BoardCore::advanceFlight(BoardEgg& shot, float dt, float left, float right) const {

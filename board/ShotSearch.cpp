@@ -38,6 +38,22 @@ public:
         setMatrixIndex({static_cast<float>(from.column), static_cast<float>(from.row)});
         setIsShaking(from.shaking);
     }
+    // Becomes a fresh copy of `from` again (off any list), as the constructor makes it.
+    void reset(const WallEgg& from) {
+        setIsShooting(false);
+        setOnTop(false);
+        setDirection({});
+        setBallColor(from.kind);
+        storeBallBonus(from.bonus);
+        setAddition(from.addition);
+        setBeforeMoveUpPosition({});
+        setIsProcess(false);
+        setIsAddExplosive(false);
+        setIsShaking(from.shaking);
+        setIsTarget(false);
+        setEggPosition(from.position);
+        setMatrixIndex({static_cast<float>(from.column), static_cast<float>(from.row)});
+    }
     WallEgg copy() const {
         WallEgg egg;
         egg.kind = getBallColor();
@@ -73,17 +89,27 @@ std::vector<WallEgg> WallEgg::copyOf(const BoardList& list) {
 }
 
 // A board core over copies of a wall's eggs (the core's list holds them; the eggs go before the core).
+// Loading another wall reuses the eggs made for the walls before.
 struct ShotSearch::Core {
-    Core(const BoardRules& rules, const GridGeometry& grid, const std::vector<WallEgg>& wall)
-        : core(std::make_unique<BorrowedRules>(rules)) {
+    Core(const BoardRules& rules, const GridGeometry& grid) : core(std::make_unique<BorrowedRules>(rules)) {
         core.geometry() = grid;
-        eggs.reserve(wall.size() + 1);
-        for (const WallEgg& egg : wall) {
-            eggs.push_back(std::make_unique<SearchEgg>(egg));
-            core.list().append(eggs.back().get());
-        }
     }
     ~Core() { core.list().clear(); }
+
+    // The wall's eggs in its order, then `extra` when given, as the list (fresh copies, marks cleared).
+    void load(const std::vector<WallEgg>& wall, const WallEgg* extra) {
+        core.list().clear();
+        const size_t count = wall.size() + (extra != nullptr ? 1 : 0);
+        for (size_t i = 0; i < count; ++i) {
+            const WallEgg& from = i < wall.size() ? wall[i] : *extra;
+            if (i < eggs.size()) {
+                eggs[i]->reset(from);
+            } else {
+                eggs.push_back(std::make_unique<SearchEgg>(from));
+            }
+            core.list().append(eggs[i].get());
+        }
+    }
 
     BoardCore core;
     std::vector<std::unique_ptr<SearchEgg>> eggs;
@@ -97,8 +123,8 @@ ShotSearch::~ShotSearch() = default;
 void ShotSearch::setWall(const std::vector<WallEgg>& wall) {
     wall_ = wall;
     resolved_.clear();
-    flight_.reset();
-    flight_ = std::make_unique<Core>(rules_, grid_, wall_);
+    if (flight_ == nullptr) flight_ = std::make_unique<Core>(rules_, grid_);
+    flight_->load(wall_, nullptr);
 }
 
 float ShotSearch::lowestAngle() { return std::asin(kMinAimUp); }
@@ -187,11 +213,10 @@ ShotOutcome ShotSearch::tryShot(Vec2 from, BallColor kind, Vec2 direction, bool 
 }
 
 void ShotSearch::resolve(BallColor kind, const WallEgg& shotEgg, ShotOutcome& out, bool keepWall) const {
-    Core copy(rules_, grid_, wall_);
-    BoardCore& core = copy.core;
-    copy.eggs.push_back(std::make_unique<SearchEgg>(shotEgg));
-    SearchEgg& shot = *copy.eggs.back();
-    core.list().append(&shot);
+    if (landing_ == nullptr) landing_ = std::make_unique<Core>(rules_, grid_);
+    landing_->load(wall_, &shotEgg);
+    BoardCore& core = landing_->core;
+    SearchEgg& shot = *landing_->eggs[wall_.size()];
 
     int base = 0;
     if (kind == BallKind::Dynamite) {

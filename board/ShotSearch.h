@@ -111,6 +111,7 @@ private:
     const ShotField& field_;
     std::vector<WallEgg> wall_;
     std::unique_ptr<Core> flight_;
+    mutable std::unique_ptr<Core> landing_;  // the wall each landing is resolved on, reloaded every time
     struct Resolved {
         BallColor kind;
         int column, row;
