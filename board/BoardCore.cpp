@@ -32,13 +32,19 @@ void BoardCore::snapAllBallsToGrid() const {
 }
 
 std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind, bool clearMarks) const {
-    std::vector<BoardEgg*> group;
+    std::vector<BoardEgg*> group, stack, around;
     if (clearMarks) list_.resetProcess();
-    if (sameKind && !rules_->formsGroup(start.getBallColor())) return group;
+    collectCluster(start, sameKind, group, stack, around);
+    return group;
+}
+
+void BoardCore::collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group,
+                               std::vector<BoardEgg*>& stack, std::vector<BoardEgg*>& around) const {
+    group.clear();
+    if (sameKind && !rules_->formsGroup(start.getBallColor())) return;
     const int ceiling = rules_->ceilingRow();
     const BallColor kind = start.getBallColor();
-    std::vector<BoardEgg*> stack{&start};
-    std::vector<BoardEgg*> around;
+    stack.assign(1, &start);
     start.setIsProcess(true);
     while (!stack.empty()) {
         BoardEgg* egg = stack.back();
@@ -54,16 +60,15 @@ std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind,
             stack.push_back(next);
         }
     }
-    return group;
 }
 
 std::vector<BoardEgg*> BoardCore::getListFloatingBalls() const {
     list_.resetProcess();
-    std::vector<BoardEgg*> floating;
+    std::vector<BoardEgg*> floating, component, stack, around;
     const std::vector<BoardEgg*> eggs = list_.eggs();
     for (BoardEgg* egg : eggs) {
         if (egg->getIsProcess()) continue;
-        std::vector<BoardEgg*> component = getListCluster(*egg, false, false);
+        collectCluster(*egg, false, component, stack, around);
         if (component.empty() || rules_->holdsComponent(component)) continue;
         floating.insert(floating.end(), component.begin(), component.end());
     }

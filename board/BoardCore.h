@@ -54,6 +54,9 @@ public:
     void settleShot(BoardEgg& shot, const BoardEgg& hit) const;
 
 private:
+    // getListCluster into `group`, with the caller's work space (marks not cleared).
+    void collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group, std::vector<BoardEgg*>& stack,
+                        std::vector<BoardEgg*>& around) const;
     void pushOutOfOverlaps(BoardEgg& shot) const;
     void slideAlongRow(BoardEgg& shot, const BoardEgg& hit) const;
 
