@@ -2,12 +2,6 @@
 
 #include <utility>
 
-namespace {
-constexpr float kNeighbourReach = 1.5f;  // row pitches
-constexpr float kTouchReach = 0.95f;
-constexpr float kBlastReach = 3.f;
-}  // namespace
-
 BoardCore::BoardCore(std::unique_ptr<BoardRules> rules) : rules_(std::move(rules)) {}
 
 std::vector<BoardEgg*> BoardCore::getNeirborBall(const BoardEgg& egg) const {

@@ -15,6 +15,11 @@ class BoardCore {
 public:
     explicit BoardCore(std::unique_ptr<BoardRules> rules);
 
+    // Reaches of the searches, in row pitches: neighbours, a flying egg touching one, a blast.
+    static constexpr float kNeighbourReach = 1.5f;
+    static constexpr float kTouchReach = 0.95f;
+    static constexpr float kBlastReach = 3.f;
+
     BoardList& list() { return list_; }
     const BoardList& list() const { return list_; }
     GridGeometry& geometry() { return geometry_; }
