@@ -14,7 +14,16 @@ float BoardCore::getAdditionFromBall(const BoardEgg& egg, int row) const {
 
 void BoardCore::snapToGrid(BoardEgg& egg) const {
     engine::Vec2 p = egg.eggPosition();
-    int column = geometry_.columnOf(p.x, egg.getAddition(), rules_->indexColumns());
+    const float addition = egg.getAddition();
+    const ColumnRule rule = rules_->indexColumns();
+    BoardEgg::ColumnMemo& memo = egg.columnMemo();
+    if (!(memo.x == p.x && memo.addition == addition && memo.left == geometry_.left && memo.width == geometry_.eggWidth &&
+          memo.rounding == static_cast<int>(rule.rounding) && memo.lastUnshifted == rule.lastUnshiftedColumn &&
+          memo.lastShifted == rule.lastShiftedColumn)) {
+        memo = {p.x, addition, geometry_.left, geometry_.eggWidth, static_cast<int>(rule.rounding),
+                rule.lastUnshiftedColumn, rule.lastShiftedColumn, geometry_.columnOf(p.x, addition, rule)};
+    }
+    const int column = memo.column;
     int row = geometry_.rowOf(p.y);
     if (column != egg.column() || row != egg.row()) {
         egg.setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
