@@ -25,7 +25,7 @@ void BoardList::append(BoardEgg* egg) {
     slots_.push_back(egg);
     sequences_.push_back(egg->sequence_);
     ++count_;
-    indexValid_ = false;
+    staleIndex();
 }
 
 bool BoardList::remove(BoardEgg* egg) {
@@ -37,7 +37,7 @@ bool BoardList::remove(BoardEgg* egg) {
     holes_ = true;
     egg->list_ = nullptr;
     --count_;
-    indexValid_ = false;
+    staleIndex();
     return true;
 }
 
@@ -49,7 +49,7 @@ void BoardList::clear() {
     sequences_.clear();
     holes_ = false;
     count_ = 0;
-    indexValid_ = false;
+    staleIndex();
 }
 
 void BoardList::compact() const {
@@ -128,11 +128,29 @@ void BoardList::rebuildIndex(float bucketSize) const {
 template <typename Visit>
 void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, Visit&& visit) const {
     if (count_ == 0 || !(radius > 0.f)) return;
-    if (!indexValid_ || bucketSize_ != radius) rebuildIndex(radius);
     const int excludedColumn = static_cast<int>(excludedCell.x);
     const int excludedRow = static_cast<int>(excludedCell.y);
     auto bx = static_cast<int64_t>(std::floor(point.x / radius));
     auto by = static_cast<int64_t>(std::floor(point.y / radius));
+    if (!indexValid_ || bucketSize_ != radius) {
+        if (queriesSinceChange_++ == 0) {
+            // The walk takes the eggs the index would give: near enough and in the buckets around the point's.
+            compact();
+            for (BoardEgg* egg : slots_) {
+                if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
+                const engine::Vec2 p = egg->eggPosition();
+                const float distance = p.distance(point);
+                if (!(distance <= radius)) continue;
+                if (!withinOne(static_cast<int64_t>(std::floor(p.x / radius)), bx) ||
+                    !withinOne(static_cast<int64_t>(std::floor(p.y / radius)), by)) {
+                    continue;
+                }
+                if (!visit(egg, distance)) return;
+            }
+            return;
+        }
+        rebuildIndex(radius);
+    }
     const auto consider = [&](BoardEgg* egg) {
         if (egg->column() == excludedColumn && egg->row() == excludedRow) return true;
         const float distance = egg->eggPosition().distance(point);

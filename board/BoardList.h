@@ -58,10 +58,14 @@ public:
     void resetProcess() const;
 
     // Called by the eggs when they move.
-    void markMoved() { indexValid_ = false; }
+    void markMoved() { staleIndex(); }
 
 private:
     void compact() const;
+    void staleIndex() {
+        indexValid_ = false;
+        queriesSinceChange_ = 0;
+    }
     void rebuildIndex(float bucketSize) const;
     // Calls visit(egg, distance) for each egg of the buckets around `point` within `radius` of it and
     // not of `excludedCell`, in no particular order; a visit returning false ends the walk.
@@ -77,6 +81,10 @@ private:
     uint64_t nextSequence_ = 1;
 
     mutable bool indexValid_ = false;
+    // Queries since the eggs last moved or changed. The first one walks the list instead of building the
+    // index: a wall that moves every frame is asked once a frame (where the flying egg is), a wall standing
+    // still is asked again and again (the searches), and a walk costs about what a rebuild does.
+    mutable int queriesSinceChange_ = 0;
     mutable float bucketSize_ = 0.f;
     // Bucket (bx, by) holds the eggs with floor(x / size) = bx and floor(y / size) = by. The grid spans the
     // eggs' buckets; bucketStart_[b] .. bucketStart_[b + 1] are bucket b's slots in bucketSlots_ (list order).
