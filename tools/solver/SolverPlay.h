@@ -3,6 +3,7 @@
 // with the shot search (the egg in the slingshot, then the next egg on the best few walls it leaves) for
 // progress towards a clear, and released through the touch queue as a player's would be.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -23,7 +24,8 @@ struct StageResult {
     // The share of the breakable eggs taken off the wall (1 when cleared).
     double progress() const {
         if (cleared || breakableAtStart <= 0) return cleared ? 1.0 : 0.0;
-        return 1.0 - static_cast<double>(breakableLeft) / breakableAtStart;
+        // Shots that only add eggs can leave more than there were.
+        return std::max(0.0, 1.0 - static_cast<double>(breakableLeft) / breakableAtStart);
     }
 };
 

@@ -52,14 +52,32 @@ std::string formatted(const char* format, const std::string& a, double x, const 
 
 bool risesWithin(const std::vector<StageFigure>& stages, double tolerance, std::string& why) {
     bool ok = true;
-    size_t hardest = 0;
+    // Each stage against the stages just before it (their mean: one lucky stage does not set the bar).
     for (size_t i = 1; i < stages.size(); ++i) {
-        if (stages[i].figure < stages[hardest].figure - tolerance) {
-            why += formatted("%s (%.1f) is easier than %s (%.1f) before it\n", stages[i].name, stages[i].figure,
-                             stages[hardest].name, stages[hardest].figure);
+        const size_t from = i >= kRecentStages ? i - kRecentStages : 0;
+        double recent = 0;
+        for (size_t j = from; j < i; ++j) recent += stages[j].figure;
+        recent /= static_cast<double>(i - from);
+        if (stages[i].figure < recent - tolerance) {
+            why += formatted("%s (%.1f) is easier than the stages before it (%s on, %.1f on average)\n", stages[i].name,
+                             stages[i].figure, stages[from].name, recent);
             ok = false;
         }
-        if (stages[i].figure > stages[hardest].figure) hardest = i;
+    }
+    // And each third of the difficulty harder on average than the third before it.
+    const size_t n = stages.size();
+    double previous = 0;
+    for (size_t third = 0; third < 3 && n >= 3; ++third) {
+        const size_t begin = third * n / 3, end = (third + 1) * n / 3;
+        double mean = 0;
+        for (size_t j = begin; j < end; ++j) mean += stages[j].figure;
+        mean /= static_cast<double>(end - begin);
+        if (third > 0 && mean <= previous) {
+            why += formatted("the stages from %s on (%.1f on average) are not harder than the third before them%s (%.1f)\n",
+                             stages[begin].name, mean, "", previous);
+            ok = false;
+        }
+        previous = mean;
     }
     return ok;
 }

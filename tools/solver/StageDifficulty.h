@@ -2,8 +2,8 @@
 // The solver's difficulty figure of a stage, 0 (nothing to it) to 100, and the rule that the stages of each
 // difficulty rise by it.
 //
-// It is played from K seeds (3 unless told): the planning solver (`PlayStyle`, a look at the next egg) and
-// a greedy player (the best single shot, no look at the next egg) each play the stage once a seed. The figure
+// The planning solver (`PlayStyle`, a look at the next egg) plays the stage from K seeds (3 unless told), a
+// greedy player (the best single shot, no look at the next egg) from G seeds (6: its plays are cheap). The figure
 // is the weighted sum of five shares, each 0..1; the first three are averaged over the planning plays that
 // clear the stage:
 //   narrowness (30): the share of the sampled aims that take nothing off the wall, averaged over the shots:
@@ -16,10 +16,11 @@
 //                    0.5 + 0.5 × the share of the eggs it left when it loses;
 //   luck (10):       the share of the K planning plays that lose.
 // A stage none of whose K plays clears gets further seeds (up to the attempts allowed) until one does; its
-// luck is then 1. Every share but luck moves smoothly with what it measures, and the average over seeds
-// keeps a small change of the board core (which reshuffles every play) to a few points: the order check
-// allows that much.
+// luck is then 1. Every share but luck moves smoothly with what it measures; the averages over seeds keep
+// a reseed (or a small change of the board core, which reshuffles every play as a reseed does) to a few
+// points, 2 to 4 a stage on average: the order check allows three to five times that.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ struct DifficultyFigure {
 // the seeds tried until one cleared; `greedy`: the greedy plays (none: its share is 0).
 DifficultyFigure difficultyOf(const std::vector<StageResult>& planned, int seeds, const std::vector<StageResult>& greedy);
 
-// A difficulty's figures in stage order must rise: no stage more than `tolerance` below the hardest stage
-// before it. Across difficulties the first stage of `harder` must be above the last of `easier`'s
-// (strictly) -- or, with `atLeastMiddle`, at least `easier`'s middle stage less the tolerance.
+// A difficulty's figures in stage order must rise: no stage more than `tolerance` below the mean of the
+// `kRecentStages` stages before it, and each third of the difficulty harder on average than the third before.
+// Across difficulties the first stage of `harder` must be above the last of `easier`'s (strictly) -- or,
+// with `atLeastMiddle`, at least `easier`'s middle stage less the tolerance.
+constexpr size_t kRecentStages = 3;
 struct StageFigure {
     std::string name;
     double figure = 0;

@@ -7,7 +7,7 @@
 //
 //   pellomar_solver [--difficulty easy|normal|hard|puzzle|strategic|panic|fossil|all] [--stage N] [--attempts K] [--seed S]
 //                   [--aims N] [--table FILE] [--data DIR] [--assets DIR] [--pictures DIR]
-//                   [--known-unclearable FILE] [--seeds K] [--no-greedy]
+//                   [--known-unclearable FILE] [--seeds K] [--greedy-seeds G] [--no-greedy]
 //   pellomar_solver --check-order TOLERANCE EASY.md NORMAL.md HARD.md [--pending FILE]
 // --pictures writes the last frame of every attempt there. --known-unclearable names stages (one
 // "easy_stage_07" a line, '#' comments) waiting to be redrawn: they may fail, and one of them cleared is an
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         panic{GameMode::Fossil, EndlessMode::Normal};
     std::vector<Play> difficulties{easy, normal, hard, strategic, panic};
     int onlyStage = 0, attempts = 4, aims = 32;
-    int seeds = 3;
+    int seeds = 3, greedySeeds = 6;
     bool greedyToo = true;
     unsigned seed = 1;
     std::string tablePath, dataDir, assetsDir, shotsDir;
@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--seeds") {
             seeds = std::max(1, std::atoi(value.c_str())), ++i;
+        } else if (arg == "--greedy-seeds") {
+            greedySeeds = std::max(1, std::atoi(value.c_str())), ++i;
         } else if (arg == "--no-greedy") {
             greedyToo = false;
         } else if (arg == "--pictures") {
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
                 if (attempt + 1 >= k && anyCleared) break;
             }
             if (greedyToo && mode == GameMode::Puzzle) {
-                for (int g = 0; g < k; ++g) row.greedy.push_back(play(seed + static_cast<unsigned>(g), false, ""));
+                for (int g = 0; g < greedySeeds; ++g) row.greedy.push_back(play(seed + static_cast<unsigned>(g), false, ""));
             }
             row.figure = difficultyOf(row.planned, k, row.greedy);
             char name[40];
