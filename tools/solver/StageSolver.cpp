@@ -206,7 +206,9 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     std::vector<Row> results;
     long totalShots = 0;
-    for (const auto& [mode, difficulty] : difficulties) {
+    for (const Play& which : difficulties) {
+        const GameMode mode = which.first;
+        const EndlessMode difficulty = which.second;
         const int count = mode == GameMode::Fossil ? FossilRules::kLastStage
                                                    : GameManager::getInstance()->getMaximumStageByDifficulty(difficulty);
         for (int stage = 1; stage <= count; ++stage) {
