@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ Figures figuresOf(const std::string& err) {
     }
     return f;
 }
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class OffscreenPicture : public ::testing::TestWithParam<Scene> {};
 

@@ -251,14 +251,24 @@ void PixmanRenderer::preparePiece(const Drawing& drawing, const DrawItem& item, 
         // texel over the quad (the last row and column of texels show only at the far edge): so here, texel
         // for texel.
         const bool spread = !sdlCopiesAsRect(v);
-        const float most[2] = {std::trunc(maxU), std::trunc(maxV)}, least[2] = {std::trunc(minU), std::trunc(minV)};
         const int viewAt[2] = {piece.viewX, piece.viewY};
+        // The window hands SDL coordinates divided by the picture's size, which SDL multiplies back and cuts.
+        const float size[2] = {static_cast<float>(w), static_cast<float>(h)};
+        float texel[4][2];
+        float most[2] = {-1e30f, -1e30f}, least[2] = {1e30f, 1e30f};
         for (int i = 0; i < 4; ++i) {
             const float uv[2] = {v[i].tex_coord.x, v[i].tex_coord.y};
             for (int axis = 0; axis < 2; ++axis) {
-                float texel = std::trunc(uv[axis]);
-                if (spread && texel == most[axis] && most[axis] > least[axis]) texel -= 1.f;
-                t[i][axis] = texel - viewAt[axis];
+                const float normalised = uv[axis] / size[axis];
+                texel[i][axis] = std::trunc(normalised * size[axis]);
+                most[axis] = std::max(most[axis], texel[i][axis]);
+                least[axis] = std::min(least[axis], texel[i][axis]);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            for (int axis = 0; axis < 2; ++axis) {
+                const bool last = spread && texel[i][axis] == most[axis] && most[axis] > least[axis];
+                t[i][axis] = texel[i][axis] - (last ? 1.f : 0.f) - static_cast<float>(viewAt[axis]);
             }
         }
     }
