@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // Rows of the scratch a tinted quad is made up in: a taller one goes in several strips.
-constexpr int kScratchRows = 128;
+constexpr int kScratchRows = 32;
 
 uint8_t times(uint8_t a, uint8_t b) {  // a × b / 255, rounded
     const unsigned t = unsigned{a} * b + 128;
