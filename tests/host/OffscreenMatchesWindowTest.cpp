@@ -141,6 +141,7 @@ TEST(OffscreenMatchesWindow, EveryKindOfQuadWithinAPixelAtItsEdges) {
         const Difference d = compare(offscreen.renderer(), window.renderer());
         EXPECT_LE(d.edgePixels, 40) << "largest difference " << d.largest;
     }
+    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace
