@@ -2,12 +2,6 @@
 
 #include <utility>
 
-namespace {
-constexpr float kNeighbourReach = 1.5f;  // row pitches
-constexpr float kTouchReach = 0.95f;
-constexpr float kBlastReach = 3.f;
-}  // namespace
-
 BoardCore::BoardCore(std::unique_ptr<BoardRules> rules) : rules_(std::move(rules)) {}
 
 std::vector<BoardEgg*> BoardCore::getNeirborBall(const BoardEgg& egg) const {
@@ -20,7 +14,16 @@ float BoardCore::getAdditionFromBall(const BoardEgg& egg, int row) const {
 
 void BoardCore::snapToGrid(BoardEgg& egg) const {
     engine::Vec2 p = egg.eggPosition();
-    int column = geometry_.columnOf(p.x, egg.getAddition(), rules_->indexColumns());
+    const float addition = egg.getAddition();
+    const ColumnRule rule = rules_->indexColumns();
+    BoardEgg::ColumnMemo& memo = egg.columnMemo();
+    if (!(memo.x == p.x && memo.addition == addition && memo.left == geometry_.left && memo.width == geometry_.eggWidth &&
+          memo.rounding == static_cast<int>(rule.rounding) && memo.lastUnshifted == rule.lastUnshiftedColumn &&
+          memo.lastShifted == rule.lastShiftedColumn)) {
+        memo = {p.x, addition, geometry_.left, geometry_.eggWidth, static_cast<int>(rule.rounding),
+                rule.lastUnshiftedColumn, rule.lastShiftedColumn, geometry_.columnOf(p.x, addition, rule)};
+    }
+    const int column = memo.column;
     int row = geometry_.rowOf(p.y);
     if (column != egg.column() || row != egg.row()) {
         egg.setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
@@ -32,12 +35,19 @@ void BoardCore::snapAllBallsToGrid() const {
 }
 
 std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind, bool clearMarks) const {
-    std::vector<BoardEgg*> group;
+    std::vector<BoardEgg*> group, stack, around;
     if (clearMarks) list_.resetProcess();
-    if (sameKind && !rules_->formsGroup(start.getBallColor())) return group;
+    collectCluster(start, sameKind, group, stack, around);
+    return group;
+}
+
+void BoardCore::collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group,
+                               std::vector<BoardEgg*>& stack, std::vector<BoardEgg*>& around) const {
+    group.clear();
+    if (sameKind && !rules_->formsGroup(start.getBallColor())) return;
     const int ceiling = rules_->ceilingRow();
     const BallColor kind = start.getBallColor();
-    std::vector<BoardEgg*> stack{&start};
+    stack.assign(1, &start);
     start.setIsProcess(true);
     while (!stack.empty()) {
         BoardEgg* egg = stack.back();
@@ -46,22 +56,22 @@ std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind,
         if (egg->row() > ceiling) continue;
         if (sameKind && !rules_->kindsMatch(kind, egg->getBallColor())) continue;
         group.push_back(egg);
-        for (BoardEgg* next : getNeirborBall(*egg)) {
+        list_.neighboursOf(*egg, kNeighbourReach * geometry_.rowPitch, around);
+        for (BoardEgg* next : around) {
             if (next->getIsProcess()) continue;
             next->setIsProcess(true);
             stack.push_back(next);
         }
     }
-    return group;
 }
 
 std::vector<BoardEgg*> BoardCore::getListFloatingBalls() const {
     list_.resetProcess();
-    std::vector<BoardEgg*> floating;
+    std::vector<BoardEgg*> floating, component, stack, around;
     const std::vector<BoardEgg*> eggs = list_.eggs();
     for (BoardEgg* egg : eggs) {
         if (egg->getIsProcess()) continue;
-        std::vector<BoardEgg*> component = getListCluster(*egg, false, false);
+        collectCluster(*egg, false, component, stack, around);
         if (component.empty() || rules_->holdsComponent(component)) continue;
         floating.insert(floating.end(), component.begin(), component.end());
     }
@@ -86,10 +96,7 @@ BoardEgg* BoardCore::firstEggTouching(engine::Vec2 point) const {
     // Through the neighbour index (at the neighbours' reach, so the index is not rebuilt for another size);
     // the eggs come in list order, so the first one close enough is the one a walk of the list would find.
     const engine::Vec2 noCell(-1e9f, -1e9f);
-    for (BoardEgg* egg : list_.eggsAround(point, kNeighbourReach * geometry_.rowPitch, noCell)) {
-        if (egg->eggPosition().distance(point) < reach) return egg;
-    }
-    return nullptr;
+    return list_.firstAround(point, kNeighbourReach * geometry_.rowPitch, noCell, reach);
 }
 
 void BoardCore::pushOutOfOverlaps(BoardEgg& shot) const {
@@ -111,7 +118,7 @@ void BoardCore::slideAlongRow(BoardEgg& shot, const BoardEgg& hit) const {
     const engine::Vec2 probeCell;  // a probe egg is a fresh egg, cell (0, 0)
     for (int n = column + step; step > 0 ? n <= last : n >= last; n += step) {
         engine::Vec2 probe(geometry_.columnX(n, shot.getAddition()), y);
-        if (list_.eggsAround(probe, kNeighbourReach * geometry_.rowPitch, probeCell).empty()) continue;
+        if (!list_.anyAround(probe, kNeighbourReach * geometry_.rowPitch, probeCell)) continue;
         shot.setEggPosition(probe);
         shot.setMatrixIndex({static_cast<float>(n), static_cast<float>(row)});
         return;
@@ -137,7 +144,9 @@ void BoardCore::settleShot(BoardEgg& shot, const BoardEgg& hit) const {
     const float y = hitPosition.y - static_cast<float>(hit.row()) * geometry_.rowPitch +
                     static_cast<float>(row) * geometry_.rowPitch;
     shot.setEggPosition({geometry_.columnX(column, addition), y});
-    if (getNeirborBall(shot).empty()) slideAlongRow(shot, hit);
+    if (!list_.anyAround(shot.eggPosition(), kNeighbourReach * geometry_.rowPitch, shot.getMatrixIndex())) {
+        slideAlongRow(shot, hit);
+    }
 }
 
 BoardEgg* BoardCore::advanceFlight(BoardEgg& shot, float dt, float left, float right) const {

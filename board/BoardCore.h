@@ -15,6 +15,11 @@ class BoardCore {
 public:
     explicit BoardCore(std::unique_ptr<BoardRules> rules);
 
+    // Reaches of the searches, in row pitches: neighbours, a flying egg touching one, a blast.
+    static constexpr float kNeighbourReach = 1.5f;
+    static constexpr float kTouchReach = 0.95f;
+    static constexpr float kBlastReach = 3.f;
+
     BoardList& list() { return list_; }
     const BoardList& list() const { return list_; }
     GridGeometry& geometry() { return geometry_; }
@@ -54,6 +59,9 @@ public:
     void settleShot(BoardEgg& shot, const BoardEgg& hit) const;
 
 private:
+    // getListCluster into `group`, with the caller's work space (marks not cleared).
+    void collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group, std::vector<BoardEgg*>& stack,
+                        std::vector<BoardEgg*>& around) const;
     void pushOutOfOverlaps(BoardEgg& shot) const;
     void slideAlongRow(BoardEgg& shot, const BoardEgg& hit) const;
 

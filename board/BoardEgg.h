@@ -52,6 +52,15 @@ public:
         return column() == other.column() && row() == other.row();
     }
 
+    // The column the grid last worked out for the egg and what from: a moving wall keeps every egg's x and
+    // shift, so most frames need no new one. Kept by BoardCore::snapToGrid.
+    struct ColumnMemo {
+        float x = 0.f, addition = 0.f, left = 0.f, width = 0.f;
+        int rounding = -1, lastUnshifted = 0, lastShifted = 0;
+        int column = 0;
+    };
+    ColumnMemo& columnMemo() const { return columnMemo_; }
+
     // Bookkeeping of the board list that holds the egg (one list at a time).
     BoardList* owningList() const { return list_; }
     uint64_t listSequence() const { return sequence_; }
@@ -80,6 +89,7 @@ private:
 
     BoardList* list_ = nullptr;
     uint64_t sequence_ = 0;
+    mutable ColumnMemo columnMemo_;
 };
 
 // An egg that is nothing but its data: used by the searches' tests, probes and benchmarks.

@@ -25,7 +25,7 @@ void BoardList::append(BoardEgg* egg) {
     slots_.push_back(egg);
     sequences_.push_back(egg->sequence_);
     ++count_;
-    indexValid_ = false;
+    staleIndex();
 }
 
 bool BoardList::remove(BoardEgg* egg) {
@@ -37,7 +37,7 @@ bool BoardList::remove(BoardEgg* egg) {
     holes_ = true;
     egg->list_ = nullptr;
     --count_;
-    indexValid_ = false;
+    staleIndex();
     return true;
 }
 
@@ -49,8 +49,7 @@ void BoardList::clear() {
     sequences_.clear();
     holes_ = false;
     count_ = 0;
-    indexValid_ = false;
-    buckets_.clear();
+    staleIndex();
 }
 
 void BoardList::compact() const {
@@ -77,40 +76,133 @@ BoardEgg* BoardList::front() const {
     return slots_.empty() ? nullptr : slots_.front();
 }
 
+namespace {
+// Grids with more buckets than this (eggs strewn far apart) are not built.
+constexpr uint64_t kGridSpan = 4096;
+bool withinOne(int64_t a, int64_t b) { return static_cast<uint64_t>(a) - static_cast<uint64_t>(b) + 1u <= 2u; }
+}  // namespace
+
 void BoardList::rebuildIndex(float bucketSize) const {
     compact();
-    buckets_.clear();
     bucketSize_ = bucketSize;
-    for (BoardEgg* egg : slots_) {
-        engine::Vec2 p = egg->eggPosition();
+    indexValid_ = true;
+    const size_t n = slots_.size();
+    slotBucketX_.resize(n);
+    slotBucketY_.resize(n);
+    int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (size_t i = 0; i < n; ++i) {
+        engine::Vec2 p = slots_[i]->eggPosition();
         auto bx = static_cast<int64_t>(std::floor(p.x / bucketSize));
         auto by = static_cast<int64_t>(std::floor(p.y / bucketSize));
-        buckets_[bucketKey(bx, by)].push_back(egg);  // slots_ is in list order, so each bucket is too
+        slotBucketX_[i] = bx;
+        slotBucketY_[i] = by;
+        if (i == 0 || bx < minX) minX = bx;
+        if (i == 0 || bx > maxX) maxX = bx;
+        if (i == 0 || by < minY) minY = by;
+        if (i == 0 || by > maxY) maxY = by;
     }
-    indexValid_ = true;
+    const uint64_t columns = static_cast<uint64_t>(maxX) - static_cast<uint64_t>(minX) + 1u;
+    const uint64_t rows = static_cast<uint64_t>(maxY) - static_cast<uint64_t>(minY) + 1u;
+    gridUsed_ = n > 0 && columns <= kGridSpan && rows <= kGridSpan && columns * rows <= kGridSpan;
+    if (!gridUsed_) return;
+    gridLeft_ = minX;
+    gridBottom_ = minY;
+    gridColumns_ = columns;
+    gridRows_ = rows;
+    // A counting sort of the slots by bucket keeps each bucket in list order.
+    bucketStart_.assign(columns * rows + 1, 0u);
+    for (size_t i = 0; i < n; ++i) {
+        ++bucketStart_[static_cast<size_t>((slotBucketY_[i] - minY) * static_cast<int64_t>(columns) + (slotBucketX_[i] - minX)) + 1];
+    }
+    for (size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
+    bucketSlots_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t b = static_cast<size_t>((slotBucketY_[i] - minY) * static_cast<int64_t>(columns) + (slotBucketX_[i] - minX));
+        bucketSlots_[bucketStart_[b]++] = static_cast<uint32_t>(i);
+    }
+    // Each start now stands at its bucket's end, which is the next bucket's start.
+    for (size_t b = bucketStart_.size() - 1; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
+    bucketStart_[0] = 0;
 }
 
-std::vector<BoardEgg*> BoardList::eggsAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell) const {
-    std::vector<BoardEgg*> found;
-    if (count_ == 0 || !(radius > 0.f)) return found;
-    if (!indexValid_ || bucketSize_ != radius) rebuildIndex(radius);
+template <typename Visit>
+void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, Visit&& visit) const {
+    if (count_ == 0 || !(radius > 0.f)) return;
     const int excludedColumn = static_cast<int>(excludedCell.x);
     const int excludedRow = static_cast<int>(excludedCell.y);
     auto bx = static_cast<int64_t>(std::floor(point.x / radius));
     auto by = static_cast<int64_t>(std::floor(point.y / radius));
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-            auto bucket = buckets_.find(bucketKey(bx + dx, by + dy));
-            if (bucket == buckets_.end()) continue;
-            for (BoardEgg* egg : bucket->second) {
+    if (!indexValid_ || bucketSize_ != radius) {
+        if (queriesSinceChange_++ == 0) {
+            // The walk takes the eggs the index would give: near enough and in the buckets around the point's.
+            compact();
+            for (BoardEgg* egg : slots_) {
                 if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
-                if (egg->eggPosition().distance(point) <= radius) found.push_back(egg);
+                const engine::Vec2 p = egg->eggPosition();
+                const float distance = p.distance(point);
+                if (!(distance <= radius)) continue;
+                if (!withinOne(static_cast<int64_t>(std::floor(p.x / radius)), bx) ||
+                    !withinOne(static_cast<int64_t>(std::floor(p.y / radius)), by)) {
+                    continue;
+                }
+                if (!visit(egg, distance)) return;
+            }
+            return;
+        }
+        rebuildIndex(radius);
+    }
+    const auto consider = [&](BoardEgg* egg) {
+        if (egg->column() == excludedColumn && egg->row() == excludedRow) return true;
+        const float distance = egg->eggPosition().distance(point);
+        return !(distance <= radius) || visit(egg, distance);
+    };
+    if (!gridUsed_) {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (!withinOne(slotBucketX_[i], bx) || !withinOne(slotBucketY_[i], by)) continue;
+            if (!consider(slots_[i])) return;
+        }
+        return;
+    }
+    for (int64_t dy = -1; dy <= 1; ++dy) {
+        const uint64_t gy = static_cast<uint64_t>(by) + static_cast<uint64_t>(dy) - static_cast<uint64_t>(gridBottom_);
+        if (gy >= gridRows_) continue;
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            const uint64_t gx = static_cast<uint64_t>(bx) + static_cast<uint64_t>(dx) - static_cast<uint64_t>(gridLeft_);
+            if (gx >= gridColumns_) continue;
+            const size_t b = static_cast<size_t>(gy * gridColumns_ + gx);
+            for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
+                if (!consider(slots_[bucketSlots_[k]])) return;
             }
         }
     }
+}
+
+void BoardList::eggsAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, std::vector<BoardEgg*>& found) const {
+    found.clear();
+    visitAround(point, radius, excludedCell, [&found](BoardEgg* egg, float) {
+        found.push_back(egg);
+        return true;
+    });
     std::sort(found.begin(), found.end(),
               [](const BoardEgg* a, const BoardEgg* b) { return a->sequence_ < b->sequence_; });
-    return found;
+}
+
+BoardEgg* BoardList::firstAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, float within) const {
+    BoardEgg* first = nullptr;
+    visitAround(point, radius, excludedCell, [&first, within](BoardEgg* egg, float distance) {
+        if (distance < within && (first == nullptr || egg->sequence_ < first->sequence_)) first = egg;
+        return true;
+    });
+    return first;
+}
+
+bool BoardList::anyAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell) const {
+    bool any = false;
+    visitAround(point, radius, excludedCell, [&any](BoardEgg*, float) {
+        any = true;
+        return false;
+    });
+    return any;
 }
 
 bool BoardList::hasCell(int column, int row) const {

@@ -4,10 +4,10 @@
 //
 // Neighbour queries answer in list order like a walk over the whole list would, but through a bucket index
 // over the egg centres (rebuilt after eggs have moved), so a query costs the eggs near the point rather
-// than the whole list.
+// than the whole list. The index is a flat grid of buckets over the eggs' extent, rebuilt in place: the
+// wall moves every frame, so a rebuild must cost no allocation.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "board/BoardEgg.h"
@@ -34,10 +34,23 @@ public:
 
     // Eggs whose centre is at most `radius` from `point`, in list order, leaving out every egg whose cell is
     // `excludedCell` (the asking egg's own cell).
-    std::vector<BoardEgg*> eggsAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell) const;
+    std::vector<BoardEgg*> eggsAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell) const {
+        std::vector<BoardEgg*> found;
+        eggsAround(point, radius, excludedCell, found);
+        return found;
+    }
+    // The same into `found` (emptied first), so a caller asking often keeps one vector.
+    void eggsAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, std::vector<BoardEgg*>& found) const;
+    // The first of eggsAround(point, radius, excludedCell) whose centre is closer than `within`, or null.
+    BoardEgg* firstAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, float within) const;
+    // Whether eggsAround(point, radius, excludedCell) has any egg.
+    bool anyAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell) const;
     // The neighbour query of an egg (on the list or not): eggsAround its centre, without its own cell.
     std::vector<BoardEgg*> neighboursOf(const BoardEgg& egg, float radius) const {
         return eggsAround(egg.eggPosition(), radius, egg.getMatrixIndex());
+    }
+    void neighboursOf(const BoardEgg& egg, float radius, std::vector<BoardEgg*>& found) const {
+        eggsAround(egg.eggPosition(), radius, egg.getMatrixIndex(), found);
     }
     // Whether an egg of the list has exactly that cell.
     bool hasCell(int column, int row) const;
@@ -45,12 +58,19 @@ public:
     void resetProcess() const;
 
     // Called by the eggs when they move.
-    void markMoved() { indexValid_ = false; }
+    void markMoved() { staleIndex(); }
 
 private:
     void compact() const;
+    void staleIndex() {
+        indexValid_ = false;
+        queriesSinceChange_ = 0;
+    }
     void rebuildIndex(float bucketSize) const;
-    static int64_t bucketKey(int64_t bx, int64_t by) { return (bx << 32) ^ (by & 0xffffffff); }
+    // Calls visit(egg, distance) for each egg of the buckets around `point` within `radius` of it and
+    // not of `excludedCell`, in no particular order; a visit returning false ends the walk.
+    template <typename Visit>
+    void visitAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, Visit&& visit) const;
 
     // Removing only empties a slot (null); the list closes the gaps before it is next walked. The eggs
     // must therefore not be removed while the vector returned by eggs() is being walked: walk a copy.
@@ -61,6 +81,17 @@ private:
     uint64_t nextSequence_ = 1;
 
     mutable bool indexValid_ = false;
+    // Queries since the eggs last moved or changed. The first one walks the list instead of building the
+    // index: a wall that moves every frame is asked once a frame (where the flying egg is), a wall standing
+    // still is asked again and again (the searches), and a walk costs about what a rebuild does.
+    mutable int queriesSinceChange_ = 0;
     mutable float bucketSize_ = 0.f;
-    mutable std::unordered_map<int64_t, std::vector<BoardEgg*>> buckets_;
+    // Bucket (bx, by) holds the eggs with floor(x / size) = bx and floor(y / size) = by. The grid spans the
+    // eggs' buckets; bucketStart_[b] .. bucketStart_[b + 1] are bucket b's slots in bucketSlots_ (list order).
+    // Eggs strewn too far apart for a grid leave it unused: a query then walks every slot's bucket.
+    mutable std::vector<int64_t> slotBucketX_, slotBucketY_;
+    mutable std::vector<uint32_t> bucketStart_, bucketSlots_;
+    mutable int64_t gridLeft_ = 0, gridBottom_ = 0;
+    mutable uint64_t gridColumns_ = 0, gridRows_ = 0;
+    mutable bool gridUsed_ = false;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-int roundHalfAway(float value) { return static_cast<int>(std::lround(value)); }
-
 GridGeometry GridGeometry::fromEggPicture(engine::Size eggContentSize, float visibleWidth) {
     GridGeometry g;
     g.eggWidth = eggContentSize.width * 1.15f;

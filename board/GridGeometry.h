@@ -4,6 +4,8 @@
 // Rows count upward from the bottom of the board, row r = round(y / p). A row is unshifted (addition 0) or
 // shifted right by half an egg width; neighbouring rows always differ in shift and every egg keeps its own.
 
+#include <cmath>
+
 #include "engine/Math.h"
 
 // How a board turns a horizontal offset into a column, and the highest column of each kind of row.
@@ -16,8 +18,22 @@ struct ColumnRule {
     int lastShiftedColumn = 7;
 };
 
-// Rounds halves away from zero, as every row and column rule of the board does.
-int roundHalfAway(float value);
+// Rounds halves away from zero, as every row and column rule of the board does: std::lround. Below 2^23
+// the fraction left by truncation is exact, so it is done here without the library call (every egg's cell
+// is rounded every frame); beyond, and for NaN, lround itself.
+inline int roundHalfAway(float value) {
+    if (std::fabs(value) < 8388608.f) {
+        int whole = static_cast<int>(value);
+        const float fraction = value - static_cast<float>(whole);
+        if (fraction >= 0.5f) {
+            ++whole;
+        } else if (fraction <= -0.5f) {
+            --whole;
+        }
+        return whole;
+    }
+    return static_cast<int>(std::lround(value));
+}
 
 struct GridGeometry {
     float eggWidth = 0.f;  // w

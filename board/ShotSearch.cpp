@@ -29,8 +29,10 @@ private:
     const BoardRules& rules_;
 };
 
-// A plain egg that remembers the wall egg it copies.
-class SearchEgg : public PlainEgg {
+}  // namespace
+
+// A plain egg that remembers the wall egg it copies (and its place in the wall).
+class ShotSearch::SearchEgg : public PlainEgg {
 public:
     explicit SearchEgg(const WallEgg& from) : PlainEgg(from.kind, from.position) {
         storeBallBonus(from.bonus);
@@ -38,6 +40,24 @@ public:
         setMatrixIndex({static_cast<float>(from.column), static_cast<float>(from.row)});
         setIsShaking(from.shaking);
     }
+    // Becomes a fresh copy of `from` again (off any list), as the constructor makes it.
+    void reset(const WallEgg& from) {
+        setIsShooting(false);
+        setOnTop(false);
+        setDirection({});
+        setBallColor(from.kind);
+        storeBallBonus(from.bonus);
+        setAddition(from.addition);
+        setBeforeMoveUpPosition({});
+        setIsProcess(false);
+        setIsAddExplosive(false);
+        setIsShaking(from.shaking);
+        setIsTarget(false);
+        setEggPosition(from.position);
+        setMatrixIndex({static_cast<float>(from.column), static_cast<float>(from.row)});
+    }
+    uint32_t index() const { return index_; }
+    void setIndex(uint32_t index) { index_ = index; }
     WallEgg copy() const {
         WallEgg egg;
         egg.kind = getBallColor();
@@ -49,9 +69,15 @@ public:
         egg.shaking = getIsShaking();
         return egg;
     }
+
+private:
+    uint32_t index_ = 0;
 };
 
+namespace {
 constexpr float kLowestWhenEmpty = 1e9f;
+constexpr float kNeighbourReach = BoardCore::kNeighbourReach;
+constexpr float kBlastReach = BoardCore::kBlastReach;
 
 }  // namespace
 
@@ -73,17 +99,28 @@ std::vector<WallEgg> WallEgg::copyOf(const BoardList& list) {
 }
 
 // A board core over copies of a wall's eggs (the core's list holds them; the eggs go before the core).
+// Loading another wall reuses the eggs made for the walls before.
 struct ShotSearch::Core {
-    Core(const BoardRules& rules, const GridGeometry& grid, const std::vector<WallEgg>& wall)
-        : core(std::make_unique<BorrowedRules>(rules)) {
+    Core(const BoardRules& rules, const GridGeometry& grid) : core(std::make_unique<BorrowedRules>(rules)) {
         core.geometry() = grid;
-        eggs.reserve(wall.size() + 1);
-        for (const WallEgg& egg : wall) {
-            eggs.push_back(std::make_unique<SearchEgg>(egg));
-            core.list().append(eggs.back().get());
-        }
     }
     ~Core() { core.list().clear(); }
+
+    // The wall's eggs in its order as the list (fresh copies, marks cleared).
+    void load(const std::vector<WallEgg>& wall) {
+        core.list().clear();
+        eggs.resize(std::min(eggs.size(), wall.size()));
+        for (size_t i = 0; i < wall.size(); ++i) {
+            const WallEgg& from = wall[i];
+            if (i < eggs.size()) {
+                eggs[i]->reset(from);
+            } else {
+                eggs.push_back(std::make_unique<SearchEgg>(from));
+            }
+            eggs[i]->setIndex(static_cast<uint32_t>(i));
+            core.list().append(eggs[i].get());
+        }
+    }
 
     BoardCore core;
     std::vector<std::unique_ptr<SearchEgg>> eggs;
@@ -97,8 +134,9 @@ ShotSearch::~ShotSearch() = default;
 void ShotSearch::setWall(const std::vector<WallEgg>& wall) {
     wall_ = wall;
     resolved_.clear();
-    flight_.reset();
-    flight_ = std::make_unique<Core>(rules_, grid_, wall_);
+    if (flight_ == nullptr) flight_ = std::make_unique<Core>(rules_, grid_);
+    flight_->load(wall_);
+    linked_ = false;
 }
 
 float ShotSearch::lowestAngle() { return std::asin(kMinAimUp); }
@@ -186,45 +224,131 @@ ShotOutcome ShotSearch::tryShot(Vec2 from, BallColor kind, Vec2 direction, bool 
     return out;
 }
 
+// The wall's neighbour relation, once per wall: the flight's copy holds the wall as it is, and every
+// landing on it is the same wall less the eggs it breaks, plus the shot.
+void ShotSearch::linkWall() const {
+    if (linked_) return;
+    linked_ = true;
+    const BoardList& list = flight_->core.list();
+    const float reach = kNeighbourReach * grid_.rowPitch;
+    linkStart_.assign(1, 0u);
+    links_.clear();
+    for (const auto& egg : flight_->eggs) {
+        list.neighboursOf(*egg, reach, around_);
+        for (const BoardEgg* next : around_) links_.push_back(static_cast<const SearchEgg*>(next)->index());
+        linkStart_.push_back(static_cast<uint32_t>(links_.size()));
+    }
+}
+
+// The landing as a board core would resolve it on a copy of the wall with the shot appended (its group,
+// its falls, in the same walks and the same order), done on the wall's neighbour relation instead: eggs
+// are numbered in list order, the shot last.
 void ShotSearch::resolve(BallColor kind, const WallEgg& shotEgg, ShotOutcome& out, bool keepWall) const {
-    Core copy(rules_, grid_, wall_);
-    BoardCore& core = copy.core;
-    copy.eggs.push_back(std::make_unique<SearchEgg>(shotEgg));
-    SearchEgg& shot = *copy.eggs.back();
-    core.list().append(&shot);
+    linkWall();
+    const uint32_t n = static_cast<uint32_t>(wall_.size());
+    const uint32_t shotIndex = n;
+    SearchEgg shot(shotEgg);
+    const BoardList& list = flight_->core.list();
+    const auto eggAt = [&](uint32_t i) -> BoardEgg* { return i == shotIndex ? &shot : flight_->eggs[i].get(); };
+    gone_.assign(n + 1, 0);
+    nextToShot_.assign(n, 0);
+    list.neighboursOf(shot, kNeighbourReach * grid_.rowPitch, around_);
+    shotLinks_.clear();
+    for (const BoardEgg* next : around_) {
+        const uint32_t i = static_cast<const SearchEgg*>(next)->index();
+        shotLinks_.push_back(i);
+        nextToShot_[i] = 1;
+    }
+    // The eggs next to `i` that are still on the wall, in list order.
+    const auto forEachNext = [&](uint32_t i, auto&& visit) {
+        if (i == shotIndex) {
+            for (uint32_t next : shotLinks_) {
+                if (!gone_[next]) visit(next);
+            }
+            return;
+        }
+        for (uint32_t k = linkStart_[i]; k < linkStart_[i + 1]; ++k) {
+            if (!gone_[links_[k]]) visit(links_[k]);
+        }
+        if (nextToShot_[i] && !gone_[shotIndex]) visit(shotIndex);
+    };
+    const int ceiling = rules_.ceilingRow();
+    // BoardCore::getListCluster's walk from `start`, on the marks in seen_.
+    const auto cluster = [&](uint32_t start, bool sameKind, std::vector<BoardEgg*>& group) {
+        group.clear();
+        const BallColor startKind = eggAt(start)->getBallColor();
+        if (sameKind && !rules_.formsGroup(startKind)) return;
+        stack_.assign(1, start);
+        seen_[start] = 1;
+        while (!stack_.empty()) {
+            const uint32_t i = stack_.back();
+            stack_.pop_back();
+            BoardEgg* egg = eggAt(i);
+            if (egg->getBallColor() == BallKind::Blocker) continue;
+            if (egg->row() > ceiling) continue;
+            if (sameKind && !rules_.kindsMatch(startKind, egg->getBallColor())) continue;
+            group.push_back(egg);
+            forEachNext(i, [&](uint32_t next) {
+                if (seen_[next]) return;
+                seen_[next] = 1;
+                stack_.push_back(next);
+            });
+        }
+    };
+    const auto indexOf = [&](const BoardEgg* egg) {
+        return egg == &shot ? shotIndex : static_cast<const SearchEgg*>(egg)->index();
+    };
 
     int base = 0;
     if (kind == BallKind::Dynamite) {
-        const std::vector<BoardEgg*> reach = core.blastReach(shot);
-        for (BoardEgg* egg : reach) core.list().remove(egg);
+        list.neighboursOf(shot, kBlastReach * grid_.rowPitch, around_);
+        for (const BoardEgg* egg : around_) gone_[indexOf(egg)] = 1;
+        gone_[shotIndex] = 1;
         out.blasted = true;
-        out.broken = static_cast<int>(reach.size());
+        out.broken = static_cast<int>(around_.size()) + 1;
         base = LandingScore::kBlastPoints;
     } else {
-        const std::vector<BoardEgg*> group = core.getListCluster(shot, true, true);
-        out.groupSize = static_cast<int>(group.size());
-        if (group.size() >= 3) {
+        seen_.assign(n + 1, 0);
+        cluster(shotIndex, true, group_);
+        out.groupSize = static_cast<int>(group_.size());
+        if (group_.size() >= 3) {
             out.groupBroke = true;
             out.broken = out.groupSize;
             int hatchlings = 0;
-            for (BoardEgg* egg : group) {
+            for (BoardEgg* egg : group_) {
                 if (field_.hatchesShakingEggs() && egg->getIsShaking()) ++hatchlings;
-                core.list().remove(egg);
+                gone_[indexOf(egg)] = 1;
             }
             base = LandingScore::groupPoints(out.groupSize, hatchlings);
         }
     }
-    const std::vector<BoardEgg*> floating = core.getListFloatingBalls();
-    for (BoardEgg* egg : floating) core.list().remove(egg);
-    out.floating = static_cast<int>(floating.size());
+    // BoardCore::getListFloatingBalls: every component not held, starts in list order.
+    seen_.assign(n + 1, 0);
+    int floating = 0;
+    for (uint32_t i = 0; i <= n; ++i) {
+        if (gone_[i] || seen_[i]) continue;
+        cluster(i, false, group_);
+        if (group_.empty() || rules_.holdsComponent(group_)) continue;
+        floating += static_cast<int>(group_.size());
+        for (const BoardEgg* egg : group_) fallen_.push_back(indexOf(egg));
+    }
+    for (uint32_t i : fallen_) gone_[i] = 1;
+    fallen_.clear();
+    out.floating = floating;
     out.points = base + LandingScore::kFloatingPoints * out.floating;
 
-    out.eggsLeft = static_cast<int>(core.list().size());
+    out.eggsLeft = 0;
     out.lowestY = kLowestWhenEmpty;
-    for (const BoardEgg* egg : core.list().eggs()) out.lowestY = std::min(out.lowestY, egg->eggPosition().y);
+    for (uint32_t i = 0; i <= n; ++i) {
+        if (gone_[i]) continue;
+        ++out.eggsLeft;
+        out.lowestY = std::min(out.lowestY, i == shotIndex ? shotEgg.position.y : wall_[i].position.y);
+    }
     if (keepWall) {
-        out.wall.reserve(core.list().size());
-        for (const BoardEgg* egg : core.list().eggs()) out.wall.push_back(static_cast<const SearchEgg*>(egg)->copy());
+        out.wall.reserve(static_cast<size_t>(out.eggsLeft));
+        for (uint32_t i = 0; i <= n; ++i) {
+            if (!gone_[i]) out.wall.push_back(i == shotIndex ? shot.copy() : flight_->eggs[i]->copy());
+        }
     }
 }
 

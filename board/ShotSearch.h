@@ -6,6 +6,7 @@
 // What differs between the boards comes in two parts: the core's BoardRules (searches, columns), and a
 // ShotField for the flight's side bounds, a ceiling of the board's own and shots that land nowhere.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,16 @@ private:
     const ShotField& field_;
     std::vector<WallEgg> wall_;
     std::unique_ptr<Core> flight_;
+    // The wall's neighbour relation (eggs by their place in the wall): egg i's neighbours, in list order, are
+    // links_[linkStart_[i] .. linkStart_[i + 1]).
+    void linkWall() const;
+    class SearchEgg;
+    mutable bool linked_ = false;
+    mutable std::vector<uint32_t> linkStart_, links_;
+    // Work space of the landings.
+    mutable std::vector<BoardEgg*> around_, group_;
+    mutable std::vector<uint32_t> shotLinks_, stack_, fallen_;
+    mutable std::vector<char> gone_, seen_, nextToShot_;
     struct Resolved {
         BallColor kind;
         int column, row;

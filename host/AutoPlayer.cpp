@@ -61,13 +61,39 @@ engine::MenuItem* findItem(engine::Node* root, const std::string& text) {
     return nullptr;
 }
 
-engine::Node* findByClass(engine::Node* root, const std::string& name) {
+engine::Node* findByClass(engine::Node* root, const char* name) {
     if (root == nullptr) return nullptr;
     for (engine::Node* child : root->getChildren()) {
-        if (name == child->getClassName()) return child;
+        if (std::strcmp(name, child->getClassName()) == 0) return child;
         if (engine::Node* found = findByClass(child, name)) return found;
     }
     return nullptr;
+}
+
+// The layers that may stand over any screen, each the first of its class in the tree (as findByClass finds
+// it), in one walk: the bot looks for both every few frames of a game.
+struct Overlays {
+    engine::Node* pause = nullptr;    // "PauseLayer": the settings or the pause screen
+    engine::Node* gallery = nullptr;  // "FossilCollections"
+};
+
+// An egg's children are its own pictures (eyes, markings, sticks): no layer ever stands inside one, and the
+// wall's eggs are most of a game's nodes, so the walk passes them by.
+bool findOverlays(const engine::Node* root, Overlays& found) {
+    for (engine::Node* child : root->getChildren()) {
+        const char* name = child->getClassName();
+        if (std::strcmp(name, "BallSprite") == 0) continue;
+        if (found.pause == nullptr && std::strcmp(name, "PauseLayer") == 0) found.pause = child;
+        if (found.gallery == nullptr && std::strcmp(name, "FossilCollections") == 0) found.gallery = child;
+        if ((found.pause != nullptr && found.gallery != nullptr) || findOverlays(child, found)) return true;
+    }
+    return false;
+}
+
+Overlays overlaysOf(const engine::Scene& scene) {
+    Overlays found;
+    findOverlays(&scene, found);
+    return found;
 }
 
 // The world centre of a node's box, where a finger taps it.
@@ -167,12 +193,13 @@ void AutoPlayer::beforeFrame() {
 }
 
 void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
-    if (engine::Node* settings = findByClass(&scene, "PauseLayer")) {
+    const Overlays overlays = overlaysOf(scene);
+    if (engine::Node* settings = overlays.pause) {
         tapItem(settings, "Close", between(10, 40));
         wait(30);
         return;
     }
-    if (engine::Node* gallery = findByClass(&scene, "FossilCollections")) {
+    if (engine::Node* gallery = overlays.gallery) {
         tapItem(gallery, "CLOSE", between(30, 90));
         wait(60);
         return;
@@ -220,7 +247,8 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
 
 void AutoPlayer::onGame(engine::Scene& scene) {
     auto& game = static_cast<BoardScene&>(scene);
-    if (engine::Node* gallery = findByClass(&scene, "FossilCollections")) {
+    const Overlays overlays = overlaysOf(scene);
+    if (engine::Node* gallery = overlays.gallery) {
         // A fossil won: its gallery shows the fragment, then on to the next one (now and then closed instead).
         if (!endingSeen_) {
             endingSeen_ = true;
@@ -258,7 +286,7 @@ void AutoPlayer::onGame(engine::Scene& scene) {
         wait(30);
         return;
     }
-    if (engine::Node* pause = findByClass(&scene, "PauseLayer")) {
+    if (engine::Node* pause = overlays.pause) {
         if (givingUp_) {
             // A long game is left the way a person leaves it: from the pause screen.
             givingUp_ = false;

@@ -25,10 +25,14 @@
 
 namespace {
 const engine::Color4B kOutline(47, 32, 0, 255);
+// Where the number's box inside the pause button begins, × the button's width from its left edge.
+constexpr float kScoreBoxInset = 0.07f;
 
-// The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture.
-engine::MenuItemSprite* makePauseButton(std::function<void()> pressed) {
-    return ScreenKit::frameButton("TextHUD.png", [pressed](engine::Ref*) {
+// The HUD's pause button: "TextHUD.png" as normal picture and, greyed, as pressed picture. A tap while
+// `answers` says no is none (no sound either).
+engine::MenuItemSprite* makePauseButton(std::function<bool()> answers, std::function<void()> pressed) {
+    return ScreenKit::frameButton("TextHUD.png", [answers, pressed](engine::Ref*) {
+        if (!answers()) return;
         NodeKit::playEffect("SE_Button_1.mp3");
         pressed();
     });
@@ -103,14 +107,15 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
     // The back key and the pause key are the pause button while the game runs (the pause overlay takes them
     // once it is open; the results take nothing).
     BackKey::onKeys(this, {engine::KeyCode::Escape, engine::KeyCode::P}, [this] {
-        const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
-        if (ended || getChildByTag(style_.pauseTag) != nullptr) return false;
+        if (!canPause()) return false;
         NodeKit::playEffect("SE_Button_1.mp3");
         pauseGame();
         return true;
     });
 
-    engine::MenuItemSprite* button = makePauseButton([this] { pauseGame(); });
+    // A game already decided (the cleared banner plays before the results come) is not paused: its restart
+    // would replay a stage already won, or, on the fossil board, start the next one unseen.
+    engine::MenuItemSprite* button = makePauseButton([this] { return canPause(); }, [this] { pauseGame(); });
     if (style.scaledBoard) button->setScale(shrink);
     const engine::Size buttonSize = button->getBoundingBox().size;
     engine::Menu* menu = engine::Menu::create(button);
@@ -123,6 +128,8 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         score->setAnchorPoint({1.f, 0.5f});
         score->setPosition(menu->getPositionX() + style.scoreOffset * buttonSize.width, menu->getPositionY());
         addChild(score, style.scoreTag, style.scoreTag);
+        const float boxLeft = menu->getPositionX() - 0.5f * buttonSize.width + kScoreBoxInset * buttonSize.width;
+        scoreRoom_ = score->getPositionX() - boxLeft;
     }
     if (engine::Label* label = engine::Label::createWithTTF(caption, style.captionFont, 23)) {
         label->setLineSpacing(style.captionSpacing);
@@ -134,6 +141,11 @@ bool BoardScene::initFrame(BoardLayer* board, const HudStyle& style, const std::
         addChild(label, style.captionTag, style.captionTag);
     }
     return true;
+}
+
+bool BoardScene::canPause() const {
+    const bool ended = getChildByTag(style_.endingTag) != nullptr || (board_ != nullptr && board_->isGameEnded());
+    return !ended && getChildByTag(style_.pauseTag) == nullptr;
 }
 
 void BoardScene::startBoard() {
@@ -149,7 +161,13 @@ engine::Label* BoardScene::getCaptionLabel() const {
 engine::Node* BoardScene::getEndingLayer() const { return dynamic_cast<EndingLayer*>(getChildByTag(style_.endingTag)); }
 
 void BoardScene::setScoreText(const std::string& text) {
-    if (engine::Label* label = getScoreLabel()) label->setString(text);
+    engine::Label* label = getScoreLabel();
+    if (label == nullptr) return;
+    label->setString(text);
+    // A number too long for the button's box (a long game's seven digits) is drawn narrower, not past the
+    // screen's edge.
+    const float width = label->getContentSize().width;
+    label->setScale(width > scoreRoom_ && width > 0.f ? scoreRoom_ / width : 1.f);
 }
 
 void BoardScene::onEnter() {

@@ -55,6 +55,9 @@ public:
     void onEnter() override;
     void pauseGame();
     void resumeGame();
+    // Whether the pause button and the pause key open the pause overlay now: not once the game is decided
+    // (its ending or results showing), nor while the overlay is open.
+    bool canPause() const;
 
     engine::Node* getEndingLayer() const;
     engine::Node* getBoardNode() const { return getChildByTag(kBoardTag); }
@@ -95,4 +98,5 @@ private:
     HudStyle style_;
     GameResult result_;
     BoardLayer* board_ = nullptr;  // a child of the scene
+    float scoreRoom_ = 0.f;        // how wide the number may be, in points, to stay inside the button's box
 };

@@ -9,6 +9,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "screens/BackKey.h"
 #include "screens/EndingResult.h"
 #include "screens/PopupCreator.h"
 #include "screens/ScreenKit.h"
@@ -85,6 +86,15 @@ bool EndingLayer::initWithResult(bool stageCleared) {
         // A lost game carries nothing into the next one.
         game->setCurrentScore(0);
     }
+    // The back key is the Select button, once the results have come in (and once: the button is disabled by
+    // its first use).
+    BackKey::onBack(this, [this] {
+        // The rate popup on top answers the key itself, and holds it back while its close button is hidden.
+        if (!revealed_ || getChildByTag(kRatePopup) != nullptr) return false;
+        if (select_ == nullptr || !select_->isEnabled()) return false;
+        selectTouched(select_);
+        return true;
+    });
     return true;
 }
 
@@ -149,6 +159,11 @@ engine::Label* EndingLayer::scoreLabel(engine::Node* content, const std::string&
     return label;
 }
 
+engine::MenuItemSprite* EndingLayer::selectButton() {
+    select_ = button("ending_short_btn.png", "Select", kShortLabelSize, &EndingLayer::selectTouched);
+    return select_;
+}
+
 void EndingLayer::buildStageCleared() {
     const engine::Size visible = visibleSize();
     const engine::Rect frameBox = addContentAndFrame()->getBoundingBox();
@@ -172,7 +187,7 @@ void EndingLayer::buildStageCleared() {
 
     engine::Menu* row = addButtonRow(content, frameBox, button("ending_short_btn.png", "Rank", kShortLabelSize,
                                                                &EndingLayer::rankTouched),
-                                     button("ending_short_btn.png", "Select", kShortLabelSize, &EndingLayer::selectTouched),
+                                     selectButton(),
                                      button("ending_short_btn.png", "Rate Us", kRateLabelSize, &EndingLayer::rateTouched));
     engine::Menu* next = addLongButton(content, row, "Next Round", &EndingLayer::nextTouched);
 
@@ -211,7 +226,7 @@ void EndingLayer::buildGameOver() {
 
     engine::Menu* row = addButtonRow(content, frameBox, button("ending_short_btn.png", "RateUs", kShortLabelSize,
                                                                &EndingLayer::rateTouched),
-                                     button("ending_short_btn.png", "Select", kShortLabelSize, &EndingLayer::selectTouched),
+                                     selectButton(),
                                      button("ending_short_btn.png", "Ranking", kShortLabelSize, &EndingLayer::rankTouched));
     addLongButton(content, row, "Retry This Puzzle", &EndingLayer::retryTouched);
 
@@ -259,6 +274,7 @@ void EndingLayer::onEnter() {
 }
 
 void EndingLayer::reveal() {
+    revealed_ = true;
     SoundManager* sound = SoundManager::getInstance();
     sound->stopEffect();
     if (!stageCleared_) sound->playEffect("SE_Gameover.mp3");

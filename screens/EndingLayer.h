@@ -46,6 +46,7 @@ private:
     engine::Node* addContentAndFrame();
     engine::MenuItemSprite* button(const char* picture, const char* text, float size,
                                    void (EndingLayer::*handler)(engine::Ref*));
+    engine::MenuItemSprite* selectButton();
     engine::Menu* addButtonRow(engine::Node* content, const engine::Rect& frameBox, engine::MenuItemSprite* first,
                                engine::MenuItemSprite* second, engine::MenuItemSprite* third);
     engine::Menu* addLongButton(engine::Node* content, engine::Menu* row, const char* text,
@@ -62,4 +63,6 @@ private:
     bool stageCleared_ = false;
     int finalScore_ = 0;
     int bestScore_ = 0;
+    engine::MenuItemSprite* select_ = nullptr;  // a child of the content node
+    bool revealed_ = false;                     // the content has started sliding in
 };

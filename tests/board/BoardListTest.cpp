@@ -16,7 +16,17 @@ std::vector<BoardEgg*> walkNeighbours(const BoardList& list, const BoardEgg& egg
     return out;
 }
 
-TEST(BoardList, IndexedNeighboursMatchTheWalkOnRandomBoardsThatMove) {
+// The first egg of the walk closer than `within`.
+BoardEgg* walkFirstTouching(const BoardList& list, engine::Vec2 point, float within) {
+    for (BoardEgg* other : list.eggs()) {
+        if (other->eggPosition().distance(point) < within) return other;
+    }
+    return nullptr;
+}
+
+// A random board that moves and loses eggs, its index asked against the walk; `strayX`, when not 0, puts one
+// egg that far away, past any grid of buckets.
+void checkTheIndexAgainstTheWalk(float strayX) {
     std::mt19937 random(11);
     std::vector<std::unique_ptr<PlainEgg>> eggs;
     BoardList list;
@@ -29,14 +39,26 @@ TEST(BoardList, IndexedNeighboursMatchTheWalkOnRandomBoardsThatMove) {
         list.append(egg.get());
         eggs.push_back(std::move(egg));
     }
+    if (strayX != 0.f) eggs[25]->setEggPosition({strayX, 300.f});
+    const engine::Vec2 noCell(-1e9f, -1e9f);
     for (int round = 0; round < 3; ++round) {
         for (size_t i = 0; i < eggs.size(); i += 7) list.remove(eggs[i].get());  // removal keeps the order
         for (auto& egg : eggs) egg->setEggPosition(egg->eggPosition() + engine::Vec2(0.f, -13.f));
         for (const auto& egg : eggs) {
             ASSERT_EQ(list.neighboursOf(*egg, 54.f), walkNeighbours(list, *egg, 54.f));
+            ASSERT_EQ(list.anyAround(egg->eggPosition(), 54.f, egg->getMatrixIndex()), !walkNeighbours(list, *egg, 54.f).empty());
+            const engine::Vec2 near = egg->eggPosition() + engine::Vec2(7.f, 11.f);
+            ASSERT_EQ(list.firstAround(near, 54.f, noCell, 30.f), walkFirstTouching(list, near, 30.f));
         }
         eggs.erase(eggs.begin(), eggs.begin() + 20);  // destroyed eggs leave the list
     }
+}
+
+TEST(BoardList, IndexedNeighboursMatchTheWalkOnRandomBoardsThatMove) { checkTheIndexAgainstTheWalk(0.f); }
+
+TEST(BoardList, IndexedNeighboursMatchTheWalkWhenAnEggStraysFarAway) {
+    checkTheIndexAgainstTheWalk(3e7f);
+    checkTheIndexAgainstTheWalk(-3e7f);
 }
 
 TEST(BoardList, RemovalKeepsTheOrderAndAppendGoesLast) {

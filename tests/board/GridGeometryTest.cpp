@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "board/GridGeometry.h"
 #include "support/BoardFixture.h"
 
@@ -10,6 +12,11 @@ TEST(GridGeometry, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(roundHalfAway(-2.5f), -3);
     EXPECT_EQ(roundHalfAway(2.49f), 2);
     EXPECT_EQ(roundHalfAway(26.80f), 27);
+    // It is lround everywhere: just below and at halves, both signs, and past 2^23 where floats hold no fraction.
+    for (float value : {0.49999997f, -0.49999997f, 0.5f, -0.5f, 1.5f, -1.5f, -0.f, 8388607.5f, -8388607.5f, 8388608.f,
+                        16777215.f, 1e9f, -1e9f, 123456.49f, -98765.5f}) {
+        EXPECT_EQ(roundHalfAway(value), static_cast<int>(std::lround(value))) << value;
+    }
 }
 
 TEST(GridGeometry, MeasuresFromTheEggPicture) {

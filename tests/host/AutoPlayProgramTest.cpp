@@ -98,6 +98,32 @@ TEST(AutoPlayProgram, TheSameSeedPlaysTheSameGame) {
                                   << std::mismatch(callsA.begin(), callsA.end(), callsB.begin(), callsB.end()).first - callsA.begin();
 }
 
+TEST(AutoPlayProgram, ABotGameRecordedReplaysHeadlessToTheSameEnd) {
+    // From the splash through the menus into a game: the bot's touches are the recording's, and the replay
+    // (without the bot) meets every checkpoint, the last one inside the game.
+    ScratchDir scratch;
+    const ProgramResult recorded = runPellomar({"--headless", "--autoplay", "3", "--seed", "4", "--frames", "3000", "--data",
+                                                scratch.file("data"), "--record", scratch.file("bot.txt")},
+                                               scratch.path());
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string recording = scratch.read("bot.txt");
+    EXPECT_NE(recording.find("\noptions "), std::string::npos) << recording;
+    EXPECT_EQ(recording.find("--autoplay"), std::string::npos) << "a replay must not start the bot again";
+    int touches = 0, checkpoints = 0;
+    for (size_t at = recording.find("\ndown "); at != std::string::npos; at = recording.find("\ndown ", at + 1)) ++touches;
+    for (size_t at = recording.find("\ncheckpoint "); at != std::string::npos; at = recording.find("\ncheckpoint ", at + 1)) {
+        ++checkpoints;
+    }
+    EXPECT_GT(touches, 10) << recording;
+    EXPECT_EQ(checkpoints, 10) << recording;  // every 300 frames, the last one at the end
+    const size_t last = recording.rfind("\ncheckpoint 3000 ");
+    ASSERT_NE(last, std::string::npos) << recording;
+    EXPECT_NE(recording.find(" scene=GameScene eggs=", last), std::string::npos) << recording.substr(last);
+    const ProgramResult replayed =
+        runPellomar({"--headless", "--data", scratch.file("replay-data"), "--script", scratch.file("bot.txt")}, scratch.path());
+    EXPECT_EQ(replayed.status, 0) << replayed.err << replayed.out;
+}
+
 TEST(AutoPlayProgram, ALevelOutOfRangeIsACommandLineError) {
     ScratchDir scratch;
     EXPECT_EQ(runPellomar({"--headless", "--autoplay", "4", "--frames", "10"}, scratch.path()).status, 2);

@@ -118,6 +118,34 @@ TEST_F(GameScenes, TheHudOfEachScene) {
     }
 }
 
+// A long game's number is drawn narrower rather than past the screen's left edge; a short one at its size.
+TEST_F(GameScenes, TheHudNumberStaysInsideThePauseButton) {
+    const std::pair<const char*, std::function<BoardScene*()>> scenes[] = {
+        {"endless", [] { return static_cast<BoardScene*>(GameScene::createSceneWithoutTitle()); }},
+        {"puzzle", [] { return static_cast<BoardScene*>(PuzzleGameScene::createWithBoard(nullptr)); }},
+    };
+    for (const auto& [name, make] : scenes) {
+        BoardScene* scene = make();
+        ASSERT_NE(scene, nullptr) << name;
+        const engine::Node* menu = scene->getChildByTag(scene->style().menuTag);
+        const engine::Size button = menu->getChildren().front()->getBoundingBox().size;
+        const float buttonLeft = menu->getPositionX() - 0.5f * button.width;
+        engine::Label* score = scene->getScoreLabel();
+        ASSERT_NE(score, nullptr) << name;
+        const float anchorX = score->getPositionX();
+        scene->showScore(7);
+        EXPECT_FLOAT_EQ(score->getScale(), 1.f) << name;
+        for (int shown : {123456, 1234567, 123456789}) {
+            scene->showScore(shown);
+            const engine::Rect box = score->getBoundingBox();
+            EXPECT_GT(box.getMinX(), buttonLeft) << name << " " << shown;
+            EXPECT_NEAR(box.getMaxX(), anchorX, 1e-3f) << name << " " << shown << ": it still ends where it did";
+        }
+        scene->showScore(7);
+        EXPECT_FLOAT_EQ(score->getScale(), 1.f) << name << ": back to its size";
+    }
+}
+
 TEST_F(GameScenes, DifficultyNames) {
     const std::pair<int, const char*> cases[] = {{0, "Easy"}, {1, "Normal"}, {2, "Hard"}, {5, "Easy"}, {-1, "Easy"}};
     for (const auto& [difficulty, name] : cases) EXPECT_EQ(BoardScene::difficultyName(difficulty), name);

@@ -513,6 +513,41 @@ TEST_F(PuzzleBoard, EndingNowRunsTheStagesOwnEndingOnce) {
     }
 }
 
+// Once the stage is decided its banner plays for seconds before the results: the pause button and the
+// pause keys no longer open the pause overlay (whose restart would replay the stage already won).
+TEST_F(PuzzleBoard, ADecidedStageIsNotPausedByItsButtonNorItsKeys) {
+    GameManager::getInstance()->setCurrentDifficulty(EndlessMode::Easy);
+    writeStage(EndlessMode::Easy, 1, stage({"r r g"}));
+    PuzzleGameScene* game = runPuzzleScene();
+    stepFrames(150);  // past the intro
+    const engine::Vec2 pauseButton = game->getChildByTag(16)->getPosition();
+    auto pauseOverlay = [game] { return game->getChildByTag(22); };
+    auto pressKey = [this](engine::KeyCode key) {
+        director()->queueKey(key, true);
+        director()->queueKey(key, false);
+        stepFrames(1);
+    };
+
+    tap(pauseButton);
+    ASSERT_NE(pauseOverlay(), nullptr) << "in play the button pauses";
+    pressKey(engine::KeyCode::P);
+    stepFrames(30);
+    ASSERT_EQ(pauseOverlay(), nullptr);
+
+    ASSERT_TRUE(puzzle_->endNow(true, 1200));
+    stepFrames(60);  // the cleared banner
+    clearAudio();
+    tap(pauseButton);
+    EXPECT_EQ(pauseOverlay(), nullptr) << "the button";
+    EXPECT_EQ(countEffect("SE_Button_1.mp3"), 0) << "a tap that does nothing makes no sound";
+    for (engine::KeyCode key : {engine::KeyCode::P, engine::KeyCode::Escape}) {
+        pressKey(key);
+        EXPECT_EQ(pauseOverlay(), nullptr) << "a key";
+    }
+    stepFrames(60 * 5);
+    EXPECT_NE(game->getEndingLayer(), nullptr) << "the banner went on to the results";
+}
+
 TEST_F(PuzzleBoard, ThePuzzleBoardIsBuiltAndItsSceneHoldsIt) {
     EXPECT_TRUE(GameBoards::isBuilt(GameMode::Puzzle));
     writeStage(EndlessMode::Easy, 1, stage({"r r"}));

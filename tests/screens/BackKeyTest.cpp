@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "modes/PuzzleGameScene.h"
@@ -110,6 +112,44 @@ TEST_F(BackKeyTest, OverTheResultsTheGameDoesNotPauseAndThePopupClosesOnlyOnceIt
     stepFrames(10);
     EXPECT_EQ(results->getChildByTag(13), nullptr);
     EXPECT_TRUE(GameManager::getInstance()->ShouldShowRatePopup());  // closed, not rated
+}
+
+TEST_F(BackKeyTest, OnTheResultsItIsTheirSelectButtonOnceTheyHaveComeInAndNoPopupIsOpen) {
+    for (bool popupDue : {false, true}) {
+        SCOPED_TRACE(popupDue ? "the rate popup comes with them" : "no popup");
+        GameManager* manager = GameManager::getInstance();
+        // The game end the results count makes a multiple of twelve, or not.
+        while ((manager->GetGameEndTimes() + 1) % EndingLayer::kRatePopupEvery != (popupDue ? 0 : 1)) {
+            manager->IncreaseGameEndTimes();
+        }
+        PuzzleGameScene* game = startGame();
+        EndingLayer* results = EndingLayer::create(false);
+        game->addChild(results, 20, 20);
+        stepFrames(1);
+        clearEvents();
+        press(KeyCode::Escape);  // still on their way in
+        stepFrames(framesFor(1.9 + 0.35) - 10);
+        press(KeyCode::Escape);
+        EXPECT_EQ(runningClass(), "PuzzleGameScene");
+        stepFrames(20);  // in
+        if (popupDue) {
+            ASSERT_NE(results->getChildByTag(EndingLayer::kRatePopup), nullptr);
+            press(KeyCode::Escape);  // the popup holds it while its close button is hidden
+            EXPECT_EQ(runningClass(), "PuzzleGameScene");
+            stepFrames(framesFor(1.5));
+            press(KeyCode::Escape);  // it closes the popup, and only that
+            stepFrames(10);
+            EXPECT_EQ(results->getChildByTag(EndingLayer::kRatePopup), nullptr);
+            EXPECT_EQ(runningClass(), "PuzzleGameScene");
+        }
+        press(KeyCode::Escape);
+        press(KeyCode::Escape);  // during the fade: one change only
+        EXPECT_EQ(runningClass(), "TitleLayer");
+        const std::vector<std::string> sent = events();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "Ending_BackToSelect"), 1);
+        finishTransition();
+        EXPECT_EQ(runningClass(), "TitleLayer");
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Animation;
+class Sprite;
 class SpriteFrame;
 
 // --- Instant actions ----------------------------------------------------------------------------------
@@ -279,6 +280,9 @@ public:
 private:
     Animation* animation_ = nullptr;
     int shown_ = -1;
+    // The target as a sprite, looked up once per target rather than every frame.
+    const Node* castFrom_ = nullptr;
+    Sprite* sprite_ = nullptr;
 };
 
 // Percentage of a ProgressTimer from its value at start to the target.

@@ -251,10 +251,16 @@ Animation* Animate::getAnimation() const { return animation_; }
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
+    castFrom_ = target_;
+    sprite_ = dynamic_cast<Sprite*>(target_);
 }
 // Frame k shows from k × delay; the last frame stays.
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (target_ != castFrom_) {
+        castFrom_ = target_;
+        sprite_ = dynamic_cast<Sprite*>(target_);
+    }
+    Sprite* sprite = sprite_;
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
     const int count = static_cast<int>(frames.size());
