@@ -1,10 +1,11 @@
 // One 750 × 1334 frame of 600 textured, turned, tinted sprites, drawn offscreen through the node tree
-// (transforms, colours, the frame renderer) with SDL_RenderGeometry on SDL's software renderer into a surface,
-// as headless runs draw. Target: at most 4 ms a frame.
+// (transforms, colours, the frame renderer) with pixman into a surface, as headless runs draw. Target: at most
+// 4 ms a frame.
 //
-// BM_SdlSoftwareRenderer draws the whole frame each time (the frame a screenshot far from the one before
-// costs); BM_SdlSoftwareRendererDamage turns 6 of the sprites a little each frame and draws only what that
-// changed, as the window and consecutive screenshots do.
+// BM_OffscreenRenderer draws the whole frame each time (the frame a screenshot far from the one before
+// costs); BM_OffscreenRendererDamage turns 6 of the sprites a little each frame and draws only what that
+// changed, as consecutive screenshots do. BM_SdlSoftwareWindow draws the whole frame as a window without a
+// graphics card does, with SDL's software renderer, for comparison.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "resources/TexturePixels.h"
+#include "sdl/PixmanRenderer.h"
 #include "sdl/SdlRenderer.h"
 
 namespace {
@@ -72,13 +74,13 @@ void setUpDirector() {
 }
 
 // Argument: the number of bands (threads) the frame is cut into; the desktop program uses
-// SdlRenderer::kOffscreenBands.
-void BM_SdlSoftwareRenderer(benchmark::State& state) {
+// PixmanRenderer::kBands.
+void BM_OffscreenRenderer(benchmark::State& state) {
     setUpDirector();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
     {
-        std::unique_ptr<engine::SdlRenderer> renderer =
-            engine::SdlRenderer::offscreen(target, static_cast<int>(state.range(0)));
+        std::unique_ptr<engine::PixmanRenderer> renderer =
+            engine::PixmanRenderer::offscreen(target, static_cast<int>(state.range(0)));
         renderer->setVisibleSize(engine::Director::getInstance()->getVisibleSize());
         renderer->setDamageTracking(false);
         engine::RefPtr<engine::Texture2D> sheet = makeSheet();
@@ -94,13 +96,36 @@ void BM_SdlSoftwareRenderer(benchmark::State& state) {
     SDL_FreeSurface(target);
     engine::Director::reset();
 }
-BENCHMARK(BM_SdlSoftwareRenderer)->Arg(1)->Arg(engine::SdlRenderer::kOffscreenBands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenRenderer)->Arg(1)->Arg(engine::PixmanRenderer::kBands)->Unit(benchmark::kMillisecond);
 
-void BM_SdlSoftwareRendererDamage(benchmark::State& state) {
+void BM_SdlSoftwareWindow(benchmark::State& state) {
+    setUpDirector();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::SdlRenderer renderer(software);
+        renderer.setVisibleSize(engine::Director::getInstance()->getVisibleSize());
+        renderer.setDamageTracking(false);
+        engine::RefPtr<engine::Texture2D> sheet = makeSheet();
+        engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
+        for (auto _ : state) {
+            renderer.beginFrame();
+            root->visit(renderer, engine::AffineTransform::identity());
+            renderer.flush();
+            benchmark::DoNotOptimize(static_cast<uint32_t*>(target->pixels)[0]);
+        }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(target);
+    engine::Director::reset();
+}
+BENCHMARK(BM_SdlSoftwareWindow)->Unit(benchmark::kMillisecond);
+
+void BM_OffscreenRendererDamage(benchmark::State& state) {
     setUpDirector();
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, SDL_PIXELFORMAT_ARGB8888);
     {
-        std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::offscreen(target);
+        std::unique_ptr<engine::PixmanRenderer> renderer = engine::PixmanRenderer::offscreen(target);
         renderer->setVisibleSize(engine::Director::getInstance()->getVisibleSize());
         engine::RefPtr<engine::Texture2D> sheet = makeSheet();
         engine::RefPtr<engine::Node> root = makeSprites(sheet.get());
@@ -126,7 +151,7 @@ void BM_SdlSoftwareRendererDamage(benchmark::State& state) {
     SDL_FreeSurface(target);
     engine::Director::reset();
 }
-BENCHMARK(BM_SdlSoftwareRendererDamage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenRendererDamage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -76,10 +76,11 @@ const std::vector<CommandLineOption>& optionTable() {
              return true;
          }},
         {"--check-damage", "WHAT",
-         "draws each frame also in full and compares: 'all' changes count, or 'no-colour' (a check that must fail)",
+         "draws each frame also in full and compares: 'all' changes count, or 'no-colour' (a check that must fail); "
+         "'window': the full frame as a window's software renderer draws it, alike within a tolerance",
          [](Options& o, const std::string& v) {
              o.checkDamage = v;
-             return v == "all" || v == "no-colour";
+             return v == "all" || v == "no-colour" || v == "window";
          }},
         {"--demo", nullptr, "runs the engine demo instead of the game",
          [](Options& o, const std::string&) { return o.demo = true; }},

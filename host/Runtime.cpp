@@ -164,7 +164,10 @@ bool Runtime::setUpFrame() {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(frame.width, frame.height);
     if (!options_.checkDamage.empty() && window_->isOffscreen()) {
-        damageCheck_ = DamageCheck::start(*window_, options_.checkDamage == "no-colour");
+        const DamageCheck::Against against = options_.checkDamage == "window"      ? DamageCheck::Against::WindowDrawing
+                                             : options_.checkDamage == "no-colour" ? DamageCheck::Against::ColourBlind
+                                                                                   : DamageCheck::Against::WholeRedraw;
+        damageCheck_ = DamageCheck::start(*window_, against);
         if (!damageCheck_) return false;
         director->setRenderer(&damageCheck_->renderer());
     } else if (!window_->isOffscreen()) {

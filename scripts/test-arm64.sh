@@ -13,9 +13,10 @@ echo "== arm64 ==" >&2
 cmake --preset arm64 >/dev/null
 cmake --build --preset arm64
 # The kill test needs its writers to get through some writes before each kill: under the emulator they are
-# several times slower, so it runs alone, after the rest. The whole-game damage proofs redraw every frame twice
-# and take minutes each under the emulator; the damage test of every kind of change still runs.
-ctest --preset arm64 -E 'KeyValueStoreCrash|DamageProof'
+# several times slower, so it runs alone, after the rest. The whole-game damage proofs and the comparisons of
+# whole games with a window's drawing redraw every frame twice and take minutes each under the emulator; the
+# damage test of every kind of change and the comparison of every kind of quad still run.
+ctest --preset arm64 -E 'KeyValueStoreCrash|DamageProof|OffscreenPicture'
 ctest --preset arm64 -R KeyValueStoreCrash -j1
 
 echo "== the same games on x86-64 and ARM64 ==" >&2

@@ -1,4 +1,4 @@
-// The offscreen frame (SDL_RenderGeometry on SDL's software renderer): mapping, texture regions, colour, grey
+// The offscreen frame (pixman): mapping, texture regions, colour, grey
 // mode, clipping, missing pictures, screenshots.
 
 #include <SDL2/SDL_image.h>

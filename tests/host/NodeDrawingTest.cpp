@@ -171,9 +171,9 @@ TEST_F(NodeDrawingTest, ScrollViewsClipTheirContainerToTheirWindow) {
     for (const Probe& p : probes) EXPECT_EQ(frame.pixelAtDesign(p.at), p.expected) << p.at.x << ", " << p.at.y;
 }
 
-// The offscreen frame is drawn in bands, each by its own software renderer: a scene of turned, scaled, tinted,
-// grey and clipped pictures and solid quads that cross every band edge comes out pixel for pixel as one
-// renderer draws it, whatever the band count.
+// The offscreen frame is drawn in bands, each on its own thread: a scene of turned, scaled, tinted, grey and
+// clipped pictures and solid quads that cross every band edge comes out pixel for pixel as one band draws it,
+// whatever the band count.
 TEST(OffscreenBands, DrawTheSamePixelsAsOneRenderer) {
     auto picture = makeTexture(24, 16, [](int x, int y) {
         return engine::Color4B(static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 15), 200,

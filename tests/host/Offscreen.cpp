@@ -5,15 +5,15 @@
 #include <stdexcept>
 
 #include "resources/TexturePixels.h"
-#include "sdl/SdlRenderer.h"
+#include "sdl/PixmanRenderer.h"
 
 namespace hosttest {
 
 Offscreen::Offscreen(int width, int height, engine::Size visible, int bands) : width_(width), height_(height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error("no surface");
-    renderer_ = engine::SdlRenderer::offscreen(surface_, bands);
-    if (!renderer_) throw std::runtime_error("no software renderer");
+    renderer_ = engine::PixmanRenderer::offscreen(surface_, bands);
+    if (!renderer_) throw std::runtime_error("no offscreen renderer");
     renderer_->setVisibleSize(visible);
     renderer_->beginFrame(engine::Color4B::BLACK);
 }

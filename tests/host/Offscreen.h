@@ -1,5 +1,5 @@
 #pragma once
-// An offscreen frame on SDL's software renderer to draw into and read back, and small pictures made pixel by pixel.
+// An offscreen frame drawn by pixman to draw into and read back, and small pictures made pixel by pixel.
 
 #include <SDL2/SDL.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture2D.h"
-#include "sdl/SdlRenderer.h"
+#include "sdl/PixmanRenderer.h"
 
 namespace hosttest {
 
@@ -22,9 +22,9 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
 class Offscreen {
 public:
-    // `width` × `height` pixels on SDL's software renderer, in `bands` bands, showing `visible` design points
+    // `width` × `height` pixels drawn by pixman, in `bands` bands, showing `visible` design points
     // (scale = width ÷ visible width).
-    Offscreen(int width, int height, engine::Size visible, int bands = engine::SdlRenderer::kOffscreenBands);
+    Offscreen(int width, int height, engine::Size visible, int bands = engine::PixmanRenderer::kBands);
     ~Offscreen();
     engine::FrameRenderer& renderer() { return *renderer_; }
     // Reads the whole frame back; call after drawing, then ask pixel().

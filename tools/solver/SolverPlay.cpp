@@ -89,9 +89,11 @@ struct Choice {
     Vec2 aim;
     bool progress = false;  // the shot takes eggs off the wall
     int aimsTried = 0, aimsWithProgress = 0;
+    int breakable = 0;       // breakable eggs on the wall before the shot
+    float roomRows = 0.f;    // rows between the lowest egg's lower edge and the rope before the shot
 };
 
-Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
+Choice chooseAim(PuzzleGameLayer& board, int aimCount, bool lookAhead) {
     BallSprite* ball = board.getActiveBall();
     const Vec2 from = ball->getPosition();
     const engine::Size box = ball->getBoundingBox().size;
@@ -103,16 +105,20 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
     search.setWall(wall);
     const float reach = 1.5f * grid.rowPitch;
     const WallFigures before = WallFigures::of(wall, reach);
+    Choice choice;
+    choice.breakable = before.breakable;
     const float ropeTop = board.getRope() != nullptr ? board.getRope()->getBoundingBox().getMaxY() : 0.f;
     // Keep the lowest egg's centre a row and a half above the rope, a row more when a stomp is due.
     const StompSchedule& stomps = board.stomps();
     const bool stompDue = stomps.interval() > 0 && stomps.shotsSinceStomp() + 1 >= stomps.interval();
     const float safeY = ropeTop + 0.5f * box.height + grid.rowPitch * (1.5f + (stompDue ? 1.f : 0.f));
+    float lowest = 1e9f;
+    for (const WallEgg& egg : wall) lowest = std::min(lowest, egg.position.y);
+    choice.roomRows = wall.empty() ? 0.f : (lowest - 0.5f * box.height - ropeTop) / grid.rowPitch;
 
     const BallColor kind = ball->getBallColor();
     const BallColor nextKind = board.getNextBall() != nullptr ? board.getNextBall()->getBallColor() : kind;
     std::vector<std::pair<float, ShotOutcome>> first;
-    Choice choice;
     for (const Vec2& aim : ShotSearch::spreadAims(aimCount)) {
         ShotOutcome out = search.tryShot(from, kind, aim, true);
         const float score = scoreForClear(out, before, safeY, reach);
@@ -121,15 +127,15 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount) {
         first.emplace_back(score, std::move(out));
     }
     std::stable_sort(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    // The best few are looked at with the next egg too.
-    constexpr size_t kLookAhead = 8;
+    // The best few are looked at with the next egg too (none by a greedy player).
+    const size_t kLookAhead = lookAhead ? 8 : 1;
     float bestTotal = -1e9f;
     size_t best = 0;
     for (size_t i = 0; i < std::min(kLookAhead, first.size()); ++i) {
         const ShotOutcome& out = first[i].second;
         float next = 0.f;
         const WallFigures after = WallFigures::of(out.wall, reach);
-        if (!goalReached(out.wall) && out.landed && !out.voidShot) {
+        if (lookAhead && !goalReached(out.wall) && out.landed && !out.voidShot) {
             ShotSearch then(core.rules(), grid, field);
             then.setWall(out.wall);
             next = -1e9f;
@@ -157,7 +163,7 @@ const char* solverDifficultyName(GameMode mode, EndlessMode d) {
 
 // Plays one stage from a fresh scene; false when it was lost or ran out of time.
 bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode difficulty, int stage, unsigned seed,
-               int aims, const std::function<void()>& atEnd, StageResult& r) {
+               const PlayStyle& style, const std::function<void()>& atEnd, StageResult& r) {
     GameManager* game = GameManager::getInstance();
     freeingAnchor = mode == GameMode::Fossil;
     game->setGameMode(mode);
@@ -171,7 +177,7 @@ bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode
     for (int i = 0; i < 5; ++i) runFrame();
 
     constexpr int kFrameLimit = 60 * 60 * 20;  // 20 simulated minutes
-    int progressShots = 0, hardShots = 0;
+    int hardShots = 0;
     double hardness = 0.0;
     const int startTop = [&] {
         auto* scene = dynamic_cast<BoardScene*>(director->getRunningScene());
@@ -202,16 +208,21 @@ bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode
             r.cleared = freed ? board->play().ended() != StagePlay::End::Lost
                               : board->play().ended() == StagePlay::End::Cleared;
             r.stomps = fossil != nullptr ? fossilStomps : startTop - board->getTopRow();
+            r.breakableLeft = r.cleared ? 0 : breakableLeft(WallEgg::copyOf(board->core().list()));
             r.seconds = frame / 60.0;
             break;
         }
         if (board->takesAim() && board->getActiveBall() != nullptr) {
-            const Choice choice = chooseAim(*board, aims);
+            const Choice choice = chooseAim(*board, style.aims, style.lookAhead);
             if (choice.aimsTried > 0) {
                 hardness += 1.0 - static_cast<double>(choice.aimsWithProgress) / choice.aimsTried;
                 ++hardShots;
             }
-            if (choice.progress) ++progressShots;
+            if (r.shots == 0) {
+                r.breakableAtStart = choice.breakable;
+                r.startRoom = r.leastRoom = choice.roomRows;
+            }
+            r.leastRoom = std::min(r.leastRoom, choice.roomRows);
             const Vec2 from = board->getActiveBall()->getPosition();
             const Vec2 pivot = board->getPivot();
             const Vec2 press(board->visibleSize().width * 0.5f, std::max(from.y, pivot.y) + 3.f * board->core().geometry().rowPitch);
@@ -224,10 +235,8 @@ bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode
         }
         runFrame();
     }
-    // How hard the stage plays: the share of aims that take nothing off the wall, averaged over the
-    // shots, times the shots needed.
-    r.difficulty = hardShots > 0 ? 100.0 * hardness / hardShots * std::sqrt(static_cast<double>(r.shots)) / 5.0 : 0.0;
-    (void)progressShots;
+    // The share of aims that take nothing off the wall, averaged over the shots.
+    r.narrowness = hardShots > 0 ? hardness / hardShots : 0.0;
     return r.cleared;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the desktop program draws and where its input comes from: a resizable window with its own renderer, or
-// an offscreen frame (headless runs, tests, machines without a display) drawn by SDL's software renderer into a
-// surface. Both draw through SDL_RenderGeometry, and both redraw only what changed since the frame they show.
+// an offscreen frame (headless runs, tests, machines without a display) drawn by pixman into a surface. The
+// window draws through SDL_RenderGeometry; both redraw only what changed since the frame they show.
 // A window shows a frame only when it changed; an offscreen frame is drawn only when it is read.
 //
 // The frame keeps the shape it was opened with, whatever the window's shape later: a window of another shape
@@ -59,9 +59,11 @@ public:
     // one is given and lies on a display now; null, with one log line, when there is no display.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, bool vsync = true,
                                         const WindowPlacement* place = nullptr);
-    // An offscreen frame of `width` × `height` pixels on SDL's software renderer; null, with one log line, when
-    // it cannot be made.
-    static std::unique_ptr<Window> offscreen(int width, int height);
+    // Who draws an offscreen frame: pixman, or SDL's software renderer as a window without a graphics card
+    // draws (a reference to compare the offscreen picture with).
+    enum class Drawing { Pixman, SdlSoftware };
+    // An offscreen frame of `width` × `height` pixels; null, with one log line, when it cannot be made.
+    static std::unique_ptr<Window> offscreen(int width, int height, Drawing drawing = Drawing::Pixman);
 
     ~Window();
     Window(const Window&) = delete;

@@ -100,7 +100,8 @@ bool PngWriterThread::write(const std::string& path, std::vector<uint8_t> rgb, i
         return false;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        room_.wait(lock, [this] { return jobs_.size() < kMaxQueued; });
         jobs_.push_back(Job{path, file, std::move(rgb), width, height});
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
@@ -123,6 +124,7 @@ void PngWriterThread::run() {
         if (jobs_.empty()) return;  // stopping, and everything is written
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        room_.notify_all();
         busy_ = true;
         lock.unlock();
         std::string error;

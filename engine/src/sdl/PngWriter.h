@@ -19,9 +19,12 @@ bool writeRgbPng(const std::string& path, const uint8_t* rgb, int width, int hei
 
 // Encodes on a thread of its own, in the order asked, so the caller goes on at once. The file is opened by the
 // caller (a path that cannot be written is refused at once); a failure while writing is logged by the caller's
-// thread, at its next picture or when it finishes.
+// thread, at its next picture or when it finishes. A caller faster than the encoding waits once kMaxQueued
+// pictures wait, so the queue never holds more than a few frames' pixels.
 class PngWriterThread {
 public:
+    static constexpr size_t kMaxQueued = 2;
+
     PngWriterThread() = default;
     ~PngWriterThread();  // finishes what is queued
     PngWriterThread(const PngWriterThread&) = delete;
@@ -45,7 +48,7 @@ private:
     void logFailures();
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_, idle_, room_;
     std::deque<Job> jobs_;
     std::vector<std::string> failures_;
     std::atomic<size_t> failed_{0};

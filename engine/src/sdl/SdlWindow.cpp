@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Window.h"
 #include "sdl/PngWriter.h"
+#include "sdl/PixmanRenderer.h"
 #include "sdl/SdlRenderer.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ bool isFullscreenToggle(const SDL_KeyboardEvent& key) {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;       // offscreen target
-    SDL_Renderer* sdlRenderer = nullptr;  // the window's (offscreen, the renderer keeps its own)
+    SDL_Renderer* sdlRenderer = nullptr;  // the window's (offscreen: none, or a software reference's)
     std::unique_ptr<FrameRenderer> renderer;
     // A window draws each frame into this texture, then shows it: the frame stays readable after it is shown
     // (a window's back buffer is undefined once presented). Null when the renderer has no render targets.
@@ -291,7 +292,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     return result;
 }
 
-std::unique_ptr<Window> Window::offscreen(int width, int height) {
+std::unique_ptr<Window> Window::offscreen(int width, int height, Drawing drawing) {
     std::unique_ptr<Window> result(new Window());
     Impl& impl = *result->impl_;
     if (width <= 0 || height <= 0) {
@@ -303,7 +304,16 @@ std::unique_ptr<Window> Window::offscreen(int width, int height) {
         log("window", "cannot make a %dx%d offscreen frame: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    impl.renderer = SdlRenderer::offscreen(impl.surface);
+    if (drawing == Drawing::SdlSoftware) {
+        impl.sdlRenderer = SDL_CreateSoftwareRenderer(impl.surface);
+        if (!impl.sdlRenderer) {
+            log("window", "no software renderer for a %dx%d frame: %s", width, height, SDL_GetError());
+            return nullptr;
+        }
+        impl.renderer = std::make_unique<SdlRenderer>(impl.sdlRenderer);
+        return result;
+    }
+    impl.renderer = PixmanRenderer::offscreen(impl.surface);
     if (!impl.renderer) return nullptr;
     return result;
 }
