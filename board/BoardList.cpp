@@ -89,9 +89,11 @@ void BoardList::rebuildIndex(float bucketSize) const {
     const size_t n = slots_.size();
     slotBucketX_.resize(n);
     slotBucketY_.resize(n);
+    slotCentres_.resize(n);
     int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (size_t i = 0; i < n; ++i) {
         engine::Vec2 p = slots_[i]->eggPosition();
+        slotCentres_[i] = p;
         auto bx = static_cast<int64_t>(std::floor(p.x / bucketSize));
         auto by = static_cast<int64_t>(std::floor(p.y / bucketSize));
         slotBucketX_[i] = bx;
@@ -116,8 +118,10 @@ void BoardList::rebuildIndex(float bucketSize) const {
     }
     for (size_t b = 1; b < bucketStart_.size(); ++b) bucketStart_[b] += bucketStart_[b - 1];
     bucketSlots_.resize(n);
+    bucketCentres_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t b = static_cast<size_t>((slotBucketY_[i] - minY) * static_cast<int64_t>(columns) + (slotBucketX_[i] - minX));
+        bucketCentres_[bucketStart_[b]] = slotCentres_[i];
         bucketSlots_[bucketStart_[b]++] = static_cast<uint32_t>(i);
     }
     // Each start now stands at its bucket's end, which is the next bucket's start.
@@ -151,15 +155,18 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
         }
         rebuildIndex(radius);
     }
-    const auto consider = [&](BoardEgg* egg) {
+    // The centres kept by the rebuild are the eggs' own (any move stales the index); the distance comes
+    // first, so the eggs out of reach are never read. A cell may change without a move: it is read fresh.
+    const auto consider = [&](BoardEgg* egg, engine::Vec2 centre) {
+        const float distance = centre.distance(point);
+        if (!(distance <= radius)) return true;
         if (egg->column() == excludedColumn && egg->row() == excludedRow) return true;
-        const float distance = egg->eggPosition().distance(point);
-        return !(distance <= radius) || visit(egg, distance);
+        return visit(egg, distance);
     };
     if (!gridUsed_) {
         for (size_t i = 0; i < slots_.size(); ++i) {
             if (!withinOne(slotBucketX_[i], bx) || !withinOne(slotBucketY_[i], by)) continue;
-            if (!consider(slots_[i])) return;
+            if (!consider(slots_[i], slotCentres_[i])) return;
         }
         return;
     }
@@ -171,7 +178,7 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
             if (gx >= gridColumns_) continue;
             const size_t b = static_cast<size_t>(gy * gridColumns_ + gx);
             for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
-                if (!consider(slots_[bucketSlots_[k]])) return;
+                if (!consider(slots_[bucketSlots_[k]], bucketCentres_[k])) return;
             }
         }
     }

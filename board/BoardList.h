@@ -91,6 +91,8 @@ private:
     // Eggs strewn too far apart for a grid leave it unused: a query then walks every slot's bucket.
     mutable std::vector<int64_t> slotBucketX_, slotBucketY_;
     mutable std::vector<uint32_t> bucketStart_, bucketSlots_;
+    // The egg centres at the rebuild, by slot and in bucketSlots_ order.
+    mutable std::vector<engine::Vec2> slotCentres_, bucketCentres_;
     mutable int64_t gridLeft_ = 0, gridBottom_ = 0;
     mutable uint64_t gridColumns_ = 0, gridRows_ = 0;
     mutable bool gridUsed_ = false;

@@ -122,6 +122,44 @@ TEST_F(Events, PriorityFollowsReverseDrawingOrder) {
     EXPECT_EQ(journal.front(), "2 child z1 began");
 }
 
+// A node that notes its clean-up, which follows the order of its parent's child list as it stands.
+class NotedNode : public Node {
+public:
+    static NotedNode* create(std::vector<std::string>& journal, std::string name) {
+        auto* node = new NotedNode(journal, std::move(name));
+        node->autorelease();
+        return node;
+    }
+    void cleanup() override {
+        journal_.push_back(name_);
+        Node::cleanup();
+    }
+
+private:
+    NotedNode(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+TEST_F(Events, ATouchSortsTheChildrenOfTheSceneLikeAWalkOfTheTreeAndNoOthers) {
+    // Under the scene (and deeper) and outside it, children added against their z order, nothing asking
+    // for them sorted; a touch then sorts exactly the ones a walk of the scene's tree would meet.
+    Node* inside = child(child(scene(), 1), 0);
+    RefPtr<Node> outside(Node::create());
+    for (Node* parent : {inside, outside.get()}) {
+        parent->addChild(NotedNode::create(journal, "z2"), 2);
+        parent->addChild(NotedNode::create(journal, "z1"), 1);
+    }
+    listen(child(scene(), 0), "listener", false, false);
+    tap({1, 1});
+    journal.clear();
+    inside->removeAllChildren();
+    EXPECT_EQ(journal, (std::vector<std::string>{"z1", "z2"}));
+    journal.clear();
+    outside->removeAllChildren();
+    EXPECT_EQ(journal, (std::vector<std::string>{"z2", "z1"}));
+}
+
 TEST_F(Events, OnlyTheClaimerGetsMovedAndEndedWithDeltasSinceTheLastEvent) {
     Node* back = child(scene(), 0);
     Node* front = child(scene(), 1);

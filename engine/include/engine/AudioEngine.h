@@ -73,7 +73,8 @@ public:
     // the backend then tries the name as it is, so the missing file is reported under its own name.
     static void setPathResolver(PathResolver resolver);
     static std::string resolvePath(const std::string& name);
-    // False only when a resolver is installed and finds no file for `name`.
+    // False only when a resolver is installed and finds no file for `name`. A name once found stays found
+    // until the next resolver (sound files do not go away under a running game).
     static bool isFound(const std::string& name);
     // The frame number stamped on every call (0 by default).
     static void setFrameCounter(FrameCounter counter);

@@ -203,6 +203,10 @@ protected:
 private:
     void insertChild(Node* child, int z, int tag);
     void detachChild(Node* child, bool cleanup);
+    void markChildrenDirty() const;
+    // Sorts the children of every node under these roots that waits for it, as a walk of the whole tree
+    // through getChildren() would, at the cost of the nodes that changed (for the event dispatcher).
+    static void sortWaitingChildrenUnder(const std::vector<Node*>& roots);
 
     Vec2 position_;
     Vec2 anchor_;
@@ -224,12 +228,14 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
+    mutable int waitingSlot_ = -1;  // place in the list of nodes whose children wait for a sort, or -1
 
     bool running_ = false;
     bool paused_ = false;
     void* userData_ = nullptr;
 
     friend class Director;
+    friend class EventDispatcher;
 };
 
 }  // namespace engine

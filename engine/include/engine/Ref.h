@@ -5,6 +5,7 @@
 // auto-release pool, which drops it at the end of the frame: an object that nobody retained by then dies.
 // Parents retain their children; actions retain their targets while they run; RefPtr retains what it holds.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -18,7 +19,11 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain() { ++referenceCount_; }
-    void release();
+    // Inline: every RefPtr ends in one, and the frame's loops hold many.
+    void release() {
+        assert(referenceCount_ > 0);
+        if (--referenceCount_ == 0) delete this;
+    }
     // Queues one release for the end of the frame. Returns this, for chaining.
     Ref* autorelease();
     uint32_t getReferenceCount() const { return referenceCount_; }

@@ -138,6 +138,8 @@ void ActionManager::compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
     for (auto& entry : entries_) {
+        // Every slot without an action was counted off `live`: a full entry has nothing to drop.
+        if (entry->live == entry->slots.size()) continue;
         std::erase_if(entry->slots, [](const Slot& slot) { return !slot.action; });
     }
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& entry) { return entry->target == nullptr; });

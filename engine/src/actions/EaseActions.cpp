@@ -1,5 +1,7 @@
 // Easing wrappers: progress remapping curves over any interval action.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/ActionEase.h"
@@ -24,6 +26,24 @@ float bounceOut(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
+
+// The curve's last argument and value, per thread: the pieces and stars of one break ease together, so
+// one frame asks for the same value many times over. The value is the call's own, bit for bit.
+template <float (*Curve)(float)>
+float remembered(float x) {
+    thread_local bool known = false;
+    thread_local uint32_t lastArgument = 0;
+    thread_local float lastValue = 0.f;
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    if (!known || bits != lastArgument) {
+        lastValue = Curve(x);
+        lastArgument = bits;
+        known = true;
+    }
+    return lastValue;
+}
+float sine(float x) { return std::sin(x); }
+float cosine(float x) { return std::cos(x); }
 
 template <class T, class... Extra>
 T* wrap(ActionInterval* action, Extra... extra) {
@@ -76,9 +96,9 @@ void ActionEase::update(float t) {
     Name* Name::clone() const { return create(inner_->clone()); }                         \
     float Name::ease(float t) const { return formula; }
 
-ENGINE_DEFINE_EASE(EaseSineIn, 1.f - std::cos(t * kPi / 2.f))
-ENGINE_DEFINE_EASE(EaseSineOut, std::sin(t * kPi / 2.f))
-ENGINE_DEFINE_EASE(EaseSineInOut, -0.5f * (std::cos(kPi * t) - 1.f))
+ENGINE_DEFINE_EASE(EaseSineIn, 1.f - remembered<cosine>(t * kPi / 2.f))
+ENGINE_DEFINE_EASE(EaseSineOut, remembered<sine>(t * kPi / 2.f))
+ENGINE_DEFINE_EASE(EaseSineInOut, -0.5f * (remembered<cosine>(kPi * t) - 1.f))
 ENGINE_DEFINE_EASE(EaseBackIn, t * t * ((kBackOvershoot + 1.f) * t - kBackOvershoot))
 ENGINE_DEFINE_EASE(EaseBackOut, [t] {
     float u = t - 1.f;

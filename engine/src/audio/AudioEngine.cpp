@@ -1,6 +1,7 @@
 #include "engine/AudioEngine.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/RecordingAudio.h"
@@ -12,6 +13,9 @@ namespace {
 struct AudioEngineState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<RecordingAudio>();
     AudioEngine::PathResolver resolver;
+    // Names the resolver has found: a game plays the same few sounds again and again, and asking the
+    // resolver each time means a file-system look-up per sound. A new resolver starts afresh.
+    std::unordered_set<std::string> found;
     AudioEngine::FrameCounter frameCounter;
     AudioEngine::CallObserver observer;
 };
@@ -41,7 +45,10 @@ AudioBackend& AudioEngine::backend() { return *state().backend; }
 
 RecordingAudio* AudioEngine::recording() { return dynamic_cast<RecordingAudio*>(state().backend.get()); }
 
-void AudioEngine::setPathResolver(PathResolver resolver) { state().resolver = std::move(resolver); }
+void AudioEngine::setPathResolver(PathResolver resolver) {
+    state().resolver = std::move(resolver);
+    state().found.clear();
+}
 
 std::string AudioEngine::resolvePath(const std::string& name) {
     const PathResolver& resolver = state().resolver;
@@ -51,8 +58,11 @@ std::string AudioEngine::resolvePath(const std::string& name) {
 }
 
 bool AudioEngine::isFound(const std::string& name) {
-    const PathResolver& resolver = state().resolver;
-    return !resolver || !resolver(name).empty();
+    AudioEngineState& s = state();
+    if (!s.resolver || s.found.count(name) > 0) return true;
+    if (s.resolver(name).empty()) return false;
+    s.found.insert(name);
+    return true;
 }
 
 void AudioEngine::setFrameCounter(FrameCounter counter) { state().frameCounter = std::move(counter); }
@@ -68,6 +78,7 @@ void AudioEngine::reset() {
     AudioEngineState& s = state();
     s.backend = std::make_unique<RecordingAudio>();
     s.resolver = nullptr;
+    s.found.clear();
     s.frameCounter = nullptr;
     s.observer = nullptr;
 }

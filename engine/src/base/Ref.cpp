@@ -1,14 +1,8 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
-
-void Ref::release() {
-    assert(referenceCount_ > 0);
-    if (--referenceCount_ == 0) delete this;
-}
 
 Ref* Ref::autorelease() {
     AutoreleasePool::current().add(this);

@@ -27,9 +27,51 @@ EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatch
 
 }  // namespace
 
+namespace {
+// Nodes that were marked unsorted since they last entered this list (some are sorted by now). Main thread
+// only; never destroyed, so nodes that outlive static destruction can still leave it.
+std::vector<const engine::Node*>& waitingForSort() {
+    static auto* nodes = new std::vector<const engine::Node*>();
+    return *nodes;
+}
+}  // namespace
+
 Node::Node() = default;
 
+void Node::markChildrenDirty() const {
+    childrenDirty_ = true;
+    if (waitingSlot_ >= 0) return;
+    std::vector<const Node*>& waiting = waitingForSort();
+    waitingSlot_ = static_cast<int>(waiting.size());
+    waiting.push_back(this);
+}
+
+void Node::sortWaitingChildrenUnder(const std::vector<Node*>& roots) {
+    std::vector<const Node*>& waiting = waitingForSort();
+    // Backwards, so the last entry moved into a freed place has been seen already.
+    for (size_t i = waiting.size(); i-- > 0;) {
+        const Node* node = waiting[i];
+        if (node->childrenDirty_) {
+            const Node* top = node;
+            while (top->parent_) top = top->parent_;
+            if (std::find(roots.begin(), roots.end(), top) == roots.end()) continue;
+            node->sortChildrenIfNeeded();
+        }
+        waiting[i] = waiting.back();
+        waiting[i]->waitingSlot_ = static_cast<int>(i);
+        waiting.pop_back();
+        node->waitingSlot_ = -1;
+    }
+}
+
 Node::~Node() {
+    if (waitingSlot_ >= 0) {
+        std::vector<const Node*>& waiting = waitingForSort();
+        const auto slot = static_cast<size_t>(waitingSlot_);
+        waiting[slot] = waiting.back();
+        waiting[slot]->waitingSlot_ = waitingSlot_;
+        waiting.pop_back();
+    }
     actions()->removeAllActionsFromTarget(this);
     scheduler()->unscheduleAllForTarget(this);
     dispatcher()->removeEventListenersForTarget(this);
@@ -180,7 +222,7 @@ void Node::insertChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
-    childrenDirty_ = true;
+    markChildrenDirty();
     if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
     if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
 }
@@ -261,7 +303,7 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     // A re-ordered node counts as the latest arrival among its new equal-z siblings.
     orderOfArrival_ = nextOrderOfArrival();
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) parent_->markChildrenDirty();
 }
 
 Scene* Node::getScene() const {

@@ -26,28 +26,47 @@ struct EventDispatcher::Impl {
         return listener->registered_ && listener->enabled_ && node && node->isRunning() && !pausedNodes.count(node);
     }
 
-    // Every listener bound to a node of the running scenes, highest priority (drawn last) first.
+    // Every listener bound to a node of the running scenes, highest priority (drawn last) first. Only the
+    // listeners' nodes are placed: the tree is not walked, but its children wait sorted as after a walk.
     template <class L>
     std::vector<RefPtr<L>> inPriorityOrder() const {
-        std::vector<const Node*> drawOrder;
-        for (Node* root : Director::getInstance()->rootsInDrawOrder()) collectInDrawOrder(root, drawOrder);
+        const std::vector<Node*> roots = Director::getInstance()->rootsInDrawOrder();
+        Node::sortWaitingChildrenUnder(roots);
+        std::vector<std::pair<std::vector<int64_t>, const std::vector<EventListener*>*>> placed;
+        for (const auto& [node, bound] : byNode) {
+            std::vector<int64_t> place;
+            if (placeInDrawOrder(node, roots, place)) placed.emplace_back(std::move(place), &bound);
+        }
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         std::vector<RefPtr<L>> result;
-        for (auto node = drawOrder.rbegin(); node != drawOrder.rend(); ++node) {
-            auto it = byNode.find(*node);
-            if (it == byNode.end()) continue;
-            for (EventListener* listener : it->second) {
+        for (const auto& entry : placed) {
+            for (EventListener* listener : *entry.second) {
                 if (auto* typed = dynamic_cast<L*>(listener)) result.emplace_back(typed);
             }
         }
         return result;
     }
 
-    void collectInDrawOrder(const Node* node, std::vector<const Node*>& out) const {
-        const std::vector<Node*>& children = node->getChildren();
-        size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], out);
-        out.push_back(node);
-        for (; i < children.size(); ++i) collectInDrawOrder(children[i], out);
+    // The node's place in drawing order as a key that compares like it (children before their parent while
+    // their z is negative, after it otherwise): the root's index, then 2 × the index of each node among its
+    // siblings from the root down, then 2 × (number of negative-z children) - 1 for the node itself. False
+    // when the node is in none of the roots' trees.
+    static bool placeInDrawOrder(const Node* node, const std::vector<Node*>& roots, std::vector<int64_t>& place) {
+        const Node* top = node;
+        while (top->getParent()) top = top->getParent();
+        auto root = std::find(roots.begin(), roots.end(), top);
+        if (root == roots.end()) return false;
+        const std::vector<Node*>& own = node->getChildren();
+        int64_t negative = 0;
+        while (negative < static_cast<int64_t>(own.size()) && own[static_cast<size_t>(negative)]->getLocalZOrder() < 0) ++negative;
+        place.push_back(2 * negative - 1);
+        for (const Node* n = node; n->getParent(); n = n->getParent()) {
+            const std::vector<Node*>& siblings = n->getParent()->getChildren();
+            place.push_back(2 * (std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
+        }
+        place.push_back(root - roots.begin());
+        std::reverse(place.begin(), place.end());
+        return true;
     }
 
     void unlink(EventListener* listener) {
