@@ -10,6 +10,8 @@
 #include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "modes/PuzzleGameLayer.h"
 #include "modes/BoardScene.h"
 #include "modes/FossilGameLayer.h"
@@ -154,6 +156,18 @@ Choice chooseAim(PuzzleGameLayer& board, int aimCount, bool lookAhead) {
     return choice;
 }
 
+// Takes the last play's scene off before the next play is seeded. A replaced scene leaves only at the end of the
+// next frame, and until then it runs on: a lost board's shake, for one, draws from the game's random source, so a
+// stage played after a loss would start two draws further on than the same stage played first.
+void leavePreviousPlay(const std::function<void()>& runFrame) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::RefPtr<engine::Scene> blank(engine::Scene::create());
+    for (int i = 0; i < 10 && director->getRunningScene() != blank.get(); ++i) {
+        director->replaceScene(blank.get());
+        runFrame();
+    }
+}
+
 }  // namespace
 
 const char* solverDifficultyName(GameMode mode, EndlessMode d) {
@@ -165,6 +179,7 @@ const char* solverDifficultyName(GameMode mode, EndlessMode d) {
 bool playStage(const std::function<void()>& runFrame, GameMode mode, EndlessMode difficulty, int stage, unsigned seed,
                const PlayStyle& style, const std::function<void()>& atEnd, StageResult& r) {
     GameManager* game = GameManager::getInstance();
+    leavePreviousPlay(runFrame);
     freeingAnchor = mode == GameMode::Fossil;
     game->setGameMode(mode);
     game->setCurrentDifficulty(difficulty);

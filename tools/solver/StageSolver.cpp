@@ -5,11 +5,11 @@
 // one table row per stage with the difficulty figure of solver/StageDifficulty.h and exits with status 1 when
 // a stage could not be cleared in any of its attempts.
 //
-//   pellomar_solver [--difficulty easy|normal|hard|puzzle|strategic|panic|fossil|all] [--stage N] [--attempts K] [--seed S]
+//   pellomar_solver [--difficulty easy|normal|hard|puzzle|strategic|panic|fossil|all] [--stage N[,M...]] [--attempts K] [--seed S]
 //                   [--aims N] [--table FILE] [--data DIR] [--assets DIR] [--pictures DIR]
 //                   [--known-unclearable FILE] [--seeds K] [--greedy-seeds G] [--no-greedy]
 //   pellomar_solver --check-order TOLERANCE EASY.md NORMAL.md HARD.md [--pending FILE]
-// --pictures writes the last frame of every attempt there. --known-unclearable names stages (one
+// --stage plays the stages listed, in the order given. --pictures writes the last frame of every attempt there. --known-unclearable names stages (one
 // "easy_stage_07" a line, '#' comments) waiting to be redrawn: they may fail, and one of them cleared is an
 // error too, so the list never outlives its stages. --check-order reads three tables the solver wrote and
 // fails unless the figures rise within each difficulty (no stage more than TOLERANCE below the hardest one
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         hard{GameMode::Puzzle, EndlessMode::Hard}, strategic{GameMode::Fossil, EndlessMode::Easy},
         panic{GameMode::Fossil, EndlessMode::Normal};
     std::vector<Play> difficulties{easy, normal, hard, strategic, panic};
-    int onlyStage = 0, attempts = 4, aims = 32;
+    std::vector<int> onlyStages;  // empty: every stage, in order
+    int attempts = 4, aims = 32;
     int seeds = 3, greedySeeds = 6;
     bool greedyToo = true;
     unsigned seed = 1;
@@ -151,7 +152,13 @@ int main(int argc, char** argv) {
             }
             ++i;
         } else if (arg == "--stage") {
-            onlyStage = std::atoi(value.c_str()), ++i;
+            // One stage, or a list played in the order given ("1,2,2"): what one play leaves to the next shows.
+            for (size_t at = 0; at < value.size();) {
+                const size_t comma = std::min(value.find(',', at), value.size());
+                onlyStages.push_back(std::atoi(value.substr(at, comma - at).c_str()));
+                at = comma + 1;
+            }
+            ++i;
         } else if (arg == "--attempts") {
             attempts = std::max(1, std::atoi(value.c_str())), ++i;
         } else if (arg == "--aims") {
@@ -211,8 +218,12 @@ int main(int argc, char** argv) {
         const EndlessMode difficulty = which.second;
         const int count = mode == GameMode::Fossil ? FossilRules::kLastStage
                                                    : GameManager::getInstance()->getMaximumStageByDifficulty(difficulty);
-        for (int stage = 1; stage <= count; ++stage) {
-            if (onlyStage > 0 && stage != onlyStage) continue;
+        std::vector<int> stages = onlyStages;
+        if (stages.empty()) {
+            for (int stage = 1; stage <= count; ++stage) stages.push_back(stage);
+        }
+        for (const int stage : stages) {
+            if (stage < 1 || stage > count) continue;
             Row row;
             const auto play = [&](unsigned s, bool lookAhead, const std::string& path) {
                 // The last frame is drawn for its picture only.
