@@ -161,6 +161,20 @@ void BoardList::rebuildIndex(float bucketSize) const {
     // Each start now stands at its bucket's end, which is the next bucket's start.
     for (size_t b = bucketStart_.size() - 1; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    // The lowest centre of each column of buckets, then of each column with its two neighbours (one more
+    // column on each side of the grid).
+    columnLow_.assign(columns + 2, INFINITY);
+    for (size_t i = 0; i < n; ++i) {
+        float& low = columnLow_[static_cast<size_t>(slotBucketX_[i] - minX) + 1];
+        if (slotCentres_[i].y < low) low = slotCentres_[i].y;
+    }
+    float before = INFINITY;
+    for (size_t c = 0; c < columnLow_.size(); ++c) {
+        const float own = columnLow_[c];
+        const float after = c + 1 < columnLow_.size() ? columnLow_[c + 1] : INFINITY;
+        columnLow_[c] = std::min({before, own, after});
+        before = own;
+    }
 }
 
 bool BoardList::farBelow(engine::Vec2 point, float radius) const {
@@ -210,6 +224,13 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
             if (!withinOne(slotBucketX_[i], bx) || !withinOne(slotBucketY_[i], by)) continue;
             if (!consider(slots_[i], slotCentres_[i])) return;
         }
+        return;
+    }
+    // Every egg the buckets give is in the point's column of buckets or next to it: a point further below
+    // the lowest of those than the reach has none near it.
+    const uint64_t column = static_cast<uint64_t>(bx) + 1u - static_cast<uint64_t>(gridLeft_);
+    if (column >= columnLow_.size() ||
+        static_cast<double>(columnLow_[column]) - static_cast<double>(point.y) > static_cast<double>(radius) * kBelowMargin) {
         return;
     }
     for (int64_t dy = -1; dy <= 1; ++dy) {

@@ -109,6 +109,8 @@ private:
     mutable std::vector<uint32_t> bucketStart_, bucketSlots_;
     // The egg centres at the rebuild, by slot and in bucketSlots_ order.
     mutable std::vector<engine::Vec2> slotCentres_, bucketCentres_;
+    // By column of buckets, one more on each side: the lowest centre in it and its two neighbours.
+    mutable std::vector<float> columnLow_;
     mutable int64_t gridLeft_ = 0, gridBottom_ = 0;
     mutable uint64_t gridColumns_ = 0, gridRows_ = 0;
     mutable bool gridUsed_ = false;
