@@ -45,6 +45,7 @@ TEST(NodeKit, BoxBottomIsTheBoundingBoxBottom) {
             EXPECT_EQ(bottom, expected) << c.rotation << " " << c.scaleY << " " << c.position.y;
         }
     }
+    engine::AutoreleasePool::current().drain();  // no director runs frames here
 }
 
 }  // namespace
