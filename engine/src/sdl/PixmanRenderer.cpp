@@ -5,6 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Log.h"
 #include "resources/TexturePixels.h"
 
@@ -397,15 +401,51 @@ inline uint32_t over(uint32_t s, uint32_t d) {
     return s + timesByte(d, 255 - alpha);
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, the same sums as above on 16-bit lanes: (t × 257) >> 16 is (t + (t >> 8)) >> 8.
+inline __m128i times16(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+inline __m128i alphas16(__m128i x) {  // each pixel's alpha in its four lanes
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four premultiplied pixels `s`, times the colour (its channels in 16-bit lanes, twice) when `tinted`, over `d`.
+inline __m128i overFour(__m128i s, __m128i colour16, bool tinted, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    __m128i low = _mm_unpacklo_epi8(s, zero), high = _mm_unpackhi_epi8(s, zero);
+    if (tinted) {
+        low = times16(low, colour16);
+        high = times16(high, colour16);
+    }
+    low = _mm_add_epi16(low, times16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alphas16(low))));
+    high = _mm_add_epi16(high, times16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alphas16(high))));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
 }  // namespace
 
 void PixmanRenderer::blendSpans(const std::vector<Span>& spans, uint32_t colour, const uint32_t* view, int viewWidth,
                                 int viewHeight, int stride, const pixman_transform_t& transform, SDL_Point origin,
                                 uint32_t* frame, int pitch) {
+#if defined(__SSE2__)
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
+#endif
     if (!view) {
         for (const Span& span : spans) {
             uint32_t* row = frame + static_cast<ptrdiff_t>(span.y) * pitch;
-            for (int x = span.x1; x < span.x2; ++x) row[x] = over(colour, row[x]);
+            int x = span.x1;
+#if defined(__SSE2__)
+            const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+            for (; x + 4 <= span.x2; x += 4) {
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at, overFour(solid, colour16, false, _mm_loadu_si128(at)));
+            }
+#endif
+            for (; x < span.x2; ++x) row[x] = over(colour, row[x]);
         }
         return;
     }
@@ -423,13 +463,29 @@ void PixmanRenderer::blendSpans(const std::vector<Span>& spans, uint32_t colour,
         uint32_t u = static_cast<uint32_t>(at.vector[0] - pixman_fixed_e);
         uint32_t v = static_cast<uint32_t>(at.vector[1] - pixman_fixed_e);
         uint32_t* row = frame + static_cast<ptrdiff_t>(span.y) * pitch;
-        for (int x = span.x1; x < span.x2; ++x, u += ux, v += uy) {
+        // The texel under the next pixel; clear outside the view.
+        auto fetch = [&]() {
             const int tx = static_cast<int32_t>(u) >> 16, ty = static_cast<int32_t>(v) >> 16;
-            if (static_cast<unsigned>(tx) >= static_cast<unsigned>(viewWidth) ||
-                static_cast<unsigned>(ty) >= static_cast<unsigned>(viewHeight)) {
-                continue;
-            }
-            const uint32_t texel = view[static_cast<ptrdiff_t>(ty) * stride + tx];
+            u += ux;
+            v += uy;
+            const bool inside = static_cast<unsigned>(tx) < static_cast<unsigned>(viewWidth) &&
+                                static_cast<unsigned>(ty) < static_cast<unsigned>(viewHeight);
+            return inside ? view[static_cast<ptrdiff_t>(ty) * stride + tx] : 0u;
+        };
+        int x = span.x1;
+#if defined(__SSE2__)
+        for (; x + 4 <= span.x2; x += 4) {
+            const uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+            if ((t0 | t1 | t2 | t3) == 0) continue;
+            // Built in registers: four stores read back as one would stall.
+            const __m128i texels = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                                 static_cast<int>(t0));
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, overFour(texels, colour16, !plain, _mm_loadu_si128(at)));
+        }
+#endif
+        for (; x < span.x2; ++x) {
+            const uint32_t texel = fetch();
             if (texel == 0) continue;
             const uint32_t s = plain ? texel : uniform ? timesByte(texel, alpha) : timesChannels(texel, colour);
             row[x] = over(s, row[x]);
