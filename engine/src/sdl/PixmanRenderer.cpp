@@ -124,7 +124,6 @@ bool PixmanRenderer::convert(const SDL_Surface* surface, bool gray, Converted& o
     }
     uint32_t* bits = pixman_image_get_data(out.image);
     const int stride = pixman_image_get_stride(out.image) / 4;
-    bool colourless = true;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
         uint32_t* into = bits + static_cast<ptrdiff_t>(y) * stride;
@@ -136,21 +135,25 @@ bool PixmanRenderer::convert(const SDL_Surface* surface, bool gray, Converted& o
             r = times(r, a);
             g = times(g, a);
             b = times(b, a);
-            colourless = colourless && r == a && g == a && b == a;
             into[x] = uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
         }
     }
-    out.colourless = colourless;
     return true;
 }
 
 void PixmanRenderer::drawDamage(const Drawing& drawing, const DamageRegion& damage) {
     // Pictures are converted here, one thread at a time; the bands only read them.
     pieces_.assign(drawing.items.size(), Piece{});
+    reached_.resize(damage.rects().size());
+    for (std::vector<uint32_t>& items : reached_) items.clear();
     for (size_t i = 0; i < drawing.items.size(); ++i) {
         const DrawItem& item = drawing.items[i];
         bool reached = false;
-        for (const SDL_Rect& rect : damage.rects()) reached = reached || SDL_HasIntersection(&item.box, &rect);
+        for (size_t r = 0; r < damage.rects().size(); ++r) {
+            if (!SDL_HasIntersection(&item.box, &damage.rects()[r])) continue;
+            reached_[r].push_back(static_cast<uint32_t>(i));
+            reached = true;
+        }
         if (reached) preparePiece(drawing, item, pieces_[i]);
     }
     drawing_ = &drawing;
@@ -272,11 +275,11 @@ void PixmanRenderer::drawStrip(Band& band, int strip) {
     const SDL_Color& clear = drawing_->clear;
     const uint32_t clearPixel = uint32_t{clear.a} << 24 | uint32_t{clear.r} << 16 | uint32_t{clear.g} << 8 | clear.b;
     auto* bits = static_cast<uint32_t*>(target_->pixels);
-    for (const SDL_Rect& rect : damage_->rects()) {
+    for (size_t r = 0; r < damage_->rects().size(); ++r) {
         SDL_Rect area;
-        if (!SDL_IntersectRect(&rect, &rows, &area)) continue;
+        if (!SDL_IntersectRect(&damage_->rects()[r], &rows, &area)) continue;
         pixman_fill(bits, target_->pitch / 4, 32, area.x, area.y, area.w, area.h, clearPixel);
-        for (size_t i = 0; i < drawing_->items.size(); ++i) {
+        for (uint32_t i : reached_[r]) {
             const Piece& piece = pieces_[i];
             SDL_Rect reach;
             if (!piece.drawn || !SDL_IntersectRect(&drawing_->items[i].box, &area, &reach)) continue;

@@ -61,12 +61,10 @@ protected:
     void dropDeadTextures() override;
 
 private:
-    // One picture in premultiplied ARGB, and whether it has no colour of its own (white where not clear, as
-    // glyph pages are): such a picture is drawn as its colour through the picture's coverage.
+    // One picture in premultiplied ARGB.
     struct Converted {
         pixman_image_t* image = nullptr;
         uint64_t revision = 0;
-        bool colourless = false;
     };
     struct Picture {
         std::weak_ptr<TexturePixels> owner;  // tells a dead source from a new one at the same address
@@ -118,6 +116,7 @@ private:
     const Drawing* drawing_ = nullptr;
     const DamageRegion* damage_ = nullptr;
     std::vector<Piece> pieces_;  // one per drawing item
+    std::vector<std::vector<uint32_t>> reached_;  // for each damage rectangle, the items it reaches, in order
     int strips_ = 1;
     std::atomic<int> nextStrip_{0};
 
