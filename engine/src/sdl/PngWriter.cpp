@@ -109,7 +109,7 @@ bool writeChunk(std::FILE* file, const char (&type)[5], const std::vector<uint8_
     std::vector<uint8_t> tail;
     putBig32(tail, static_cast<uint32_t>(crc));
     return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-           std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
+           (data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size()) &&
            std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
 }
 
