@@ -4,8 +4,11 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,29 @@ TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     std::remove(path.c_str());
 }
 
+// The chunks of a PNG file whose checksum is wrong, or "truncated" / "no IEND" when the file does not end on
+// a whole IEND chunk. Readers differ in which checksums they check, so the test checks them all itself.
+std::vector<std::string> badChunks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto big32 = [&file](size_t at) {
+        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    std::vector<std::string> bad;
+    std::string last;
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const size_t length = big32(at);
+        if (at + 12 + length > file.size()) break;
+        last.assign(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        if (crc32_z(0, &file[at + 4], 4 + length) != big32(at + 8 + length)) bad.push_back(last);
+        at += 12 + length;
+    }
+    if (at != file.size()) bad.push_back("truncated");
+    if (last != "IEND") bad.push_back("no IEND");
+    return bad;
+}
+
 // Pictures are compressed in bands of rows on several threads, as one stream: every pixel comes back, whatever
 // the size, from a single pixel to many bands with a short last one, in flat areas and in noise.
 TEST(PngWriter, EveryPixelComesBackWhateverTheSize) {
@@ -323,6 +349,7 @@ TEST(PngWriter, EveryPixelComesBackWhateverTheSize) {
         const std::string path = ::testing::TempDir() + "/png-" + std::to_string(getpid()) + ".png";
         std::string error;
         ASSERT_TRUE(engine::writeRgbPng(path, rgb.data(), size.width, size.height, error)) << error;
+        EXPECT_EQ(badChunks(path), std::vector<std::string>{});
         SDL_Surface* loaded = IMG_Load(path.c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
         SDL_Surface* read = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);

@@ -105,7 +105,8 @@ bool writeChunk(std::FILE* file, const char (&type)[5], const std::vector<uint8_
     putBig32(head, static_cast<uint32_t>(data.size()));
     head.insert(head.end(), type, type + 4);
     uLong crc = crc32_z(0, head.data() + 4, 4);
-    crc = crc32_z(crc, data.data(), data.size());
+    // An empty vector's data() may be null, and zlib answers a null buffer with the initial value, not the sum.
+    if (!data.empty()) crc = crc32_z(crc, data.data(), data.size());
     std::vector<uint8_t> tail;
     putBig32(tail, static_cast<uint32_t>(crc));
     return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
