@@ -1,6 +1,5 @@
 // One 750 × 1334 frame of 600 textured, turned, tinted sprites, drawn offscreen through the node tree
-// (transforms, colours, the frame renderer) with pixman into a surface, as headless runs draw. Target: at most
-// 4 ms a frame.
+// (transforms, colours, the frame renderer) into a surface, as headless runs draw. Target: at most 4 ms a frame.
 //
 // BM_OffscreenRenderer draws the whole frame each time (the frame a screenshot far from the one before
 // costs); BM_OffscreenRendererDamage turns 6 of the sprites a little each frame and draws only what that

@@ -4,6 +4,13 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "host/Offscreen.h"
@@ -294,6 +301,70 @@ TEST_F(FrameRendererTest, SavedPngHoldsTheFrame) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
+}
+
+// The chunks of a PNG file whose checksum is wrong, or "truncated" / "no IEND" when the file does not end on
+// a whole IEND chunk. Readers differ in which checksums they check, so the test checks them all itself.
+std::vector<std::string> badChunks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto big32 = [&file](size_t at) {
+        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    std::vector<std::string> bad;
+    std::string last;
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const size_t length = big32(at);
+        if (at + 12 + length > file.size()) break;
+        last.assign(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        if (crc32_z(0, &file[at + 4], 4 + length) != big32(at + 8 + length)) bad.push_back(last);
+        at += 12 + length;
+    }
+    if (at != file.size()) bad.push_back("truncated");
+    if (last != "IEND") bad.push_back("no IEND");
+    return bad;
+}
+
+// Pictures are compressed in bands of rows on several threads, as one stream: every pixel comes back, whatever
+// the size, from a single pixel to many bands with a short last one, in flat areas and in noise.
+TEST(PngWriter, EveryPixelComesBackWhateverTheSize) {
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {2, 3}, {97, 192}, {301, 517}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::vector<uint8_t> rgb(static_cast<size_t>(size.width) * size.height * 3);
+        uint32_t noise = 12345;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                uint8_t* p = &rgb[(static_cast<size_t>(y) * size.width + x) * 3];
+                noise = noise * 1103515245u + 12345u;
+                const bool flat = (x / 40 + y / 50) % 2 == 0;
+                p[0] = flat ? 200 : static_cast<uint8_t>(noise >> 24);
+                p[1] = flat ? static_cast<uint8_t>(y) : static_cast<uint8_t>(noise >> 16);
+                p[2] = flat ? 7 : static_cast<uint8_t>(x * y);
+            }
+        }
+        const std::string path = ::testing::TempDir() + "/png-" + std::to_string(getpid()) + ".png";
+        std::string error;
+        ASSERT_TRUE(engine::writeRgbPng(path, rgb.data(), size.width, size.height, error)) << error;
+        EXPECT_EQ(badChunks(path), std::vector<std::string>{});
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* read = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+        ASSERT_EQ(read->w, size.width);
+        ASSERT_EQ(read->h, size.height);
+        long wrong = 0;
+        for (int y = 0; y < size.height; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(read->pixels) + y * read->pitch;
+            wrong += !std::equal(row, row + size.width * 3, &rgb[static_cast<size_t>(y) * size.width * 3]);
+        }
+        EXPECT_EQ(wrong, 0) << "rows differ";
+        SDL_FreeSurface(read);
+        SDL_FreeSurface(loaded);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(PngWriterThread, PicturesAreCompleteOnceFinishedAndABadPathFailsAtOnce) {

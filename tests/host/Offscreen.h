@@ -1,5 +1,5 @@
 #pragma once
-// An offscreen frame drawn by pixman to draw into and read back, and small pictures made pixel by pixel.
+// An offscreen frame to draw into and read back, and small pictures made pixel by pixel.
 
 #include <SDL2/SDL.h>
 
@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
 class Offscreen {
 public:
-    // `width` × `height` pixels drawn by pixman, in `bands` bands, showing `visible` design points
+    // `width` × `height` pixels drawn offscreen, in `bands` bands, showing `visible` design points
     // (scale = width ÷ visible width).
     Offscreen(int width, int height, engine::Size visible, int bands = engine::PixmanRenderer::kBands);
     ~Offscreen();

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Log.h"
 #include "resources/TexturePixels.h"
 
@@ -12,35 +16,15 @@ namespace engine {
 
 namespace {
 
-// Rows of the scratch a tinted quad is made up in: a taller one goes in several strips.
-constexpr int kScratchRows = 32;
-
 uint8_t times(uint8_t a, uint8_t b) {  // a × b / 255, rounded
     const unsigned t = unsigned{a} * b + 128;
     return static_cast<uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// pixman colours have 16 bits a channel and are premultiplied; v × 257 comes back as v in 8 bits.
-pixman_color_t wide(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return {static_cast<uint16_t>(r * 257), static_cast<uint16_t>(g * 257), static_cast<uint16_t>(b * 257),
-            static_cast<uint16_t>(a * 257)};
+// The colour premultiplied, as 0xAARRGGBB.
+uint32_t premultiplied(const SDL_Color& c) {
+    return uint32_t{c.a} << 24 | uint32_t{times(c.r, c.a)} << 16 | uint32_t{times(c.g, c.a)} << 8 | times(c.b, c.a);
 }
-
-pixman_color_t premultiplied(const SDL_Color& c) {
-    return wide(times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a);
-}
-
-struct Image {  // one reference to a pixman image, let go at the end of the scope
-    pixman_image_t* image;
-    explicit Image(pixman_image_t* created) : image(created) {}
-    ~Image() {
-        if (image) pixman_image_unref(image);
-    }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
-};
-
-pixman_image_t* solid(const pixman_color_t& color) { return pixman_image_create_solid_fill(&color); }
 
 // Whether SDL's software renderer takes the quad's two triangles (0 1 2, 0 2 3) for a rectangle and copies the
 // region as a (maybe mirrored) blit, texel centres on pixel centres, rather than drawing triangles, which
@@ -67,37 +51,15 @@ bool sdlCopiesAsRect(const SDL_Vertex (&v)[4]) {
 }  // namespace
 
 std::unique_ptr<PixmanRenderer> PixmanRenderer::offscreen(SDL_Surface* surface, int bandCount) {
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->pitch % 4 != 0) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->pitch % 4 != 0 || !surface->pixels) {
         log("renderer", "the offscreen frame must be ARGB8888");
         return nullptr;
     }
-    bandCount = std::clamp(bandCount, 1, std::max(1, surface->h));
-    std::vector<Band> bands;
-    bool failed = false;
-    for (int i = 0; i < bandCount; ++i) {
-        Band band;
-        band.top = surface->h * i / bandCount;
-        band.height = surface->h * (i + 1) / bandCount - band.top;
-        band.frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, surface->w, surface->h,
-                                              static_cast<uint32_t*>(surface->pixels), surface->pitch);
-        band.scratch = pixman_image_create_bits(PIXMAN_a8r8g8b8, surface->w, kScratchRows, nullptr, 0);
-        band.coverage = pixman_image_create_bits(PIXMAN_a8, surface->w, kScratchRows, nullptr, 0);
-        failed = failed || !band.frame || !band.scratch || !band.coverage;
-        bands.push_back(band);
-    }
-    if (failed) {
-        log("renderer", "pixman cannot draw into a %dx%d frame", surface->w, surface->h);
-        for (Band& band : bands) {
-            if (band.frame) pixman_image_unref(band.frame);
-            if (band.scratch) pixman_image_unref(band.scratch);
-            if (band.coverage) pixman_image_unref(band.coverage);
-        }
-        return nullptr;
-    }
-    return std::unique_ptr<PixmanRenderer>(new PixmanRenderer(surface, std::move(bands)));
+    return std::unique_ptr<PixmanRenderer>(new PixmanRenderer(surface, std::clamp(bandCount, 1, std::max(1, surface->h))));
 }
 
-PixmanRenderer::PixmanRenderer(SDL_Surface* target, std::vector<Band> bands) : target_(target), bands_(std::move(bands)) {
+PixmanRenderer::PixmanRenderer(SDL_Surface* target, int bands) : target_(target), bands_(static_cast<size_t>(bands)) {
+    strips_ = std::min(target->h, bands * kStripsPerBand);
     start();
     for (size_t i = 1; i < bands_.size(); ++i) workers_.emplace_back([this, i] { workerLoop(i); });
 }
@@ -109,11 +71,6 @@ PixmanRenderer::~PixmanRenderer() {
         wake_.notify_all();
     }
     for (std::thread& worker : workers_) worker.join();
-    for (Band& band : bands_) {
-        pixman_image_unref(band.frame);
-        pixman_image_unref(band.scratch);
-        pixman_image_unref(band.coverage);
-    }
     for (auto& [pixels, picture] : pictures_) {
         if (picture.plain.image) pixman_image_unref(picture.plain.image);
         if (picture.gray.image) pixman_image_unref(picture.gray.image);
@@ -167,7 +124,6 @@ bool PixmanRenderer::convert(const SDL_Surface* surface, bool gray, Converted& o
     }
     uint32_t* bits = pixman_image_get_data(out.image);
     const int stride = pixman_image_get_stride(out.image) / 4;
-    bool colourless = true;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
         uint32_t* into = bits + static_cast<ptrdiff_t>(y) * stride;
@@ -179,21 +135,25 @@ bool PixmanRenderer::convert(const SDL_Surface* surface, bool gray, Converted& o
             r = times(r, a);
             g = times(g, a);
             b = times(b, a);
-            colourless = colourless && r == a && g == a && b == a;
             into[x] = uint32_t{a} << 24 | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
         }
     }
-    out.colourless = colourless;
     return true;
 }
 
 void PixmanRenderer::drawDamage(const Drawing& drawing, const DamageRegion& damage) {
     // Pictures are converted here, one thread at a time; the bands only read them.
     pieces_.assign(drawing.items.size(), Piece{});
+    reached_.resize(damage.rects().size());
+    for (std::vector<uint32_t>& items : reached_) items.clear();
     for (size_t i = 0; i < drawing.items.size(); ++i) {
         const DrawItem& item = drawing.items[i];
         bool reached = false;
-        for (const SDL_Rect& rect : damage.rects()) reached = reached || SDL_HasIntersection(&item.box, &rect);
+        for (size_t r = 0; r < damage.rects().size(); ++r) {
+            if (!SDL_HasIntersection(&item.box, &damage.rects()[r])) continue;
+            reached_[r].push_back(static_cast<uint32_t>(i));
+            reached = true;
+        }
         if (reached) preparePiece(drawing, item, pieces_[i]);
     }
     drawing_ = &drawing;
@@ -305,17 +265,21 @@ void PixmanRenderer::preparePiece(const Drawing& drawing, const DrawItem& item, 
     piece.drawn = true;
 }
 
-void PixmanRenderer::drawBand(size_t index) {
-    Band& band = bands_[index];
-    const SDL_Rect rows{0, band.top, target_->w, band.height};
+void PixmanRenderer::drawStrips(size_t index) {
+    for (int strip; (strip = nextStrip_.fetch_add(1)) < strips_;) drawStrip(bands_[index], strip);
+}
+
+void PixmanRenderer::drawStrip(Band& band, int strip) {
+    const int top = target_->h * strip / strips_;
+    const SDL_Rect rows{0, top, target_->w, target_->h * (strip + 1) / strips_ - top};
     const SDL_Color& clear = drawing_->clear;
     const uint32_t clearPixel = uint32_t{clear.a} << 24 | uint32_t{clear.r} << 16 | uint32_t{clear.g} << 8 | clear.b;
     auto* bits = static_cast<uint32_t*>(target_->pixels);
-    for (const SDL_Rect& rect : damage_->rects()) {
+    for (size_t r = 0; r < damage_->rects().size(); ++r) {
         SDL_Rect area;
-        if (!SDL_IntersectRect(&rect, &rows, &area)) continue;
+        if (!SDL_IntersectRect(&damage_->rects()[r], &rows, &area)) continue;
         pixman_fill(bits, target_->pitch / 4, 32, area.x, area.y, area.w, area.h, clearPixel);
-        for (size_t i = 0; i < drawing_->items.size(); ++i) {
+        for (uint32_t i : reached_[r]) {
             const Piece& piece = pieces_[i];
             SDL_Rect reach;
             if (!piece.drawn || !SDL_IntersectRect(&drawing_->items[i].box, &area, &reach)) continue;
@@ -324,7 +288,7 @@ void PixmanRenderer::drawBand(size_t index) {
     }
 }
 
-void PixmanRenderer::coverRows(const Triangle& triangle, const SDL_Rect& reach, std::vector<pixman_box32_t>& spans) {
+void PixmanRenderer::coverRows(const Triangle& triangle, const SDL_Rect& reach, std::vector<Span>& spans) {
     // SDL's rule: a pixel is the triangle's when its centre lies inside, or on a top or left edge. Along a row,
     // each edge's function is linear in x, so each edge keeps a run of columns.
     const SDL_FPoint(&d)[3] = triangle.corners;
@@ -360,102 +324,182 @@ void PixmanRenderer::coverRows(const Triangle& triangle, const SDL_Rect& reach, 
                 hi = std::min(hi, closed ? std::floor(edge) + 1.0 : std::ceil(edge));
             }
         }
-        if (hi > lo) spans.push_back({static_cast<int32_t>(lo), y, static_cast<int32_t>(hi), y + 1});
+        if (hi > lo) spans.push_back({static_cast<int>(lo), static_cast<int>(hi), y});
     }
 }
 
 void PixmanRenderer::drawPiece(Band& band, const Piece& piece, const SDL_Rect& reach) const {
+    band.spans.clear();
     if (piece.upright) {
         SDL_Rect rect;
-        if (SDL_IntersectRect(&piece.box, &reach, &rect)) composite(band, piece, piece.transform, rect, false);
+        if (!SDL_IntersectRect(&piece.box, &reach, &rect)) return;
+        for (int y = rect.y; y < rect.y + rect.h; ++y) band.spans.push_back({rect.x, rect.x + rect.w, y});
+        blend(piece, piece.transform, band.spans);
         return;
     }
-    // A turned quad goes through a coverage mask of its pixels; a faded picture's mask carries the fade.
-    const SDL_Color& c = piece.color;
-    const bool fadedPicture = piece.picture && c.r == 255 && c.g == 255 && c.b == 255;
-    const uint8_t covered = fadedPicture ? c.a : 255;
     for (int k = 0; k < 2; ++k) {
         const Triangle& triangle = piece.triangles[k];
         if (!triangle.drawn || (k == 1 && piece.oneMapping)) continue;
         coverRows(triangle, reach, band.spans);
-        if (piece.oneMapping && piece.triangles[1].drawn) {  // both halves in one mask: rows in order, merged
+        if (piece.oneMapping && piece.triangles[1].drawn) {
+            // Both halves with one mapping: each pixel either covers, drawn once.
             coverRows(piece.triangles[1], reach, band.more);
             band.merged.clear();
-            std::merge(band.spans.begin(), band.spans.end(), band.more.begin(), band.more.end(),
-                       std::back_inserter(band.merged),
-                       [](const pixman_box32_t& a, const pixman_box32_t& b) { return a.y1 < b.y1; });
+            size_t i = 0, j = 0;
+            while (i < band.spans.size() || j < band.more.size()) {
+                const bool fromFirst = j == band.more.size() || (i < band.spans.size() && band.spans[i].y <= band.more[j].y);
+                const Span next = fromFirst ? band.spans[i++] : band.more[j++];
+                Span* last = band.merged.empty() ? nullptr : &band.merged.back();
+                if (last && last->y == next.y && next.x1 <= last->x2 && last->x1 <= next.x2) {
+                    last->x1 = std::min(last->x1, next.x1);
+                    last->x2 = std::max(last->x2, next.x2);
+                } else {
+                    band.merged.push_back(next);
+                }
+            }
             std::swap(band.spans, band.merged);
         }
-        uint8_t* mask = reinterpret_cast<uint8_t*>(pixman_image_get_data(band.coverage));
-        const int maskStride = pixman_image_get_stride(band.coverage);
-        for (size_t first = 0; first < band.spans.size();) {  // strips of rows, each in the mask at once
-            size_t end = first;
-            int32_t x0 = band.spans[first].x1, x1 = band.spans[first].x2;
-            while (end < band.spans.size() && band.spans[end].y1 - band.spans[first].y1 < kScratchRows) {
-                x0 = std::min(x0, band.spans[end].x1);
-                x1 = std::max(x1, band.spans[end].x2);
-                ++end;
-            }
-            const int y0 = band.spans[first].y1, y1 = band.spans[end - 1].y2;
-            for (int y = 0; y < y1 - y0; ++y) std::memset(mask + y * maskStride, 0, static_cast<size_t>(x1 - x0));
-            for (size_t i = first; i < end; ++i) {
-                const pixman_box32_t& span = band.spans[i];
-                std::memset(mask + (span.y1 - y0) * maskStride + (span.x1 - x0), covered,
-                            static_cast<size_t>(span.x2 - span.x1));
-            }
-            composite(band, piece, triangle.transform, SDL_Rect{x0, y0, x1 - x0, y1 - y0}, true);
-            first = end;
-        }
+        blend(piece, triangle.transform, band.spans);
     }
 }
 
-void PixmanRenderer::composite(const Band& band, const Piece& piece, const pixman_transform_t& transform,
-                               const SDL_Rect& r, bool masked) const {
-    pixman_image_t* frame = band.frame;
-    pixman_image_t* coverage = masked ? band.coverage : nullptr;
-    const SDL_Color& c = piece.color;
-    if (!piece.picture) {  // a solid quad
-        Image colour(solid(premultiplied(c)));
-        pixman_image_composite32(PIXMAN_OP_OVER, colour.image, coverage, frame, 0, 0, 0, 0, r.x, r.y, r.w, r.h);
+void PixmanRenderer::blend(const Piece& piece, const pixman_transform_t& transform, const std::vector<Span>& spans) const {
+    const uint32_t colour = premultiplied(piece.color);
+    const uint32_t* view = nullptr;
+    int stride = 0;
+    if (piece.picture) {
+        stride = pixman_image_get_stride(piece.picture->image) / 4;
+        view = pixman_image_get_data(piece.picture->image) + static_cast<ptrdiff_t>(piece.viewY) * stride + piece.viewX;
+    }
+    blendSpans(spans, colour, view, piece.viewWidth, piece.viewHeight, stride, transform,
+               SDL_Point{piece.originX, piece.originY}, static_cast<uint32_t*>(target_->pixels), target_->pitch / 4);
+}
+
+namespace {
+
+// x × a ÷ 255, rounded, in each of the four channels of x (a ≤ 255), as pixman rounds.
+inline uint32_t timesByte(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0xff00ffu) * a + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t ag = ((x >> 8) & 0xff00ffu) * a + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// x × y ÷ 255, rounded, channel by channel.
+inline uint32_t timesChannels(uint32_t x, uint32_t y) {
+    uint32_t rb = (x & 0xffu) * (y & 0xffu) | (x & 0xff0000u) * ((y >> 16) & 0xffu);
+    rb += 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t ag = ((x >> 8) & 0xffu) * ((y >> 8) & 0xffu) | ((x >> 8) & 0xff0000u) * (y >> 24);
+    ag += 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// Premultiplied `s` over `d`: s + d × (255 − s's alpha) ÷ 255.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t alpha = s >> 24;
+    if (alpha == 255) return s;
+    return s + timesByte(d, 255 - alpha);
+}
+
+#if defined(__SSE2__)
+// Four pixels at once, the same sums as above on 16-bit lanes: (t × 257) >> 16 is (t + (t >> 8)) >> 8.
+inline __m128i times16(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+inline __m128i alphas16(__m128i x) {  // each pixel's alpha in its four lanes
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four premultiplied pixels `s`, times the colour (its channels in 16-bit lanes, twice) when `tinted`, over `d`.
+inline __m128i overFour(__m128i s, __m128i colour16, bool tinted, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    __m128i low = _mm_unpacklo_epi8(s, zero), high = _mm_unpackhi_epi8(s, zero);
+    if (tinted) {
+        low = times16(low, colour16);
+        high = times16(high, colour16);
+    }
+    low = _mm_add_epi16(low, times16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, alphas16(low))));
+    high = _mm_add_epi16(high, times16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, alphas16(high))));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+}  // namespace
+
+void PixmanRenderer::blendSpans(const std::vector<Span>& spans, uint32_t colour, const uint32_t* view, int viewWidth,
+                                int viewHeight, int stride, const pixman_transform_t& transform, SDL_Point origin,
+                                uint32_t* frame, int pitch) {
+#if defined(__SSE2__)
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
+#endif
+    if (!view) {
+        for (const Span& span : spans) {
+            uint32_t* row = frame + static_cast<ptrdiff_t>(span.y) * pitch;
+            int x = span.x1;
+#if defined(__SSE2__)
+            const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+            for (; x + 4 <= span.x2; x += 4) {
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                _mm_storeu_si128(at, overFour(solid, colour16, false, _mm_loadu_si128(at)));
+            }
+#endif
+            for (; x < span.x2; ++x) row[x] = over(colour, row[x]);
+        }
         return;
     }
-    const Converted& picture = *piece.picture;
-    uint32_t* bits = pixman_image_get_data(picture.image);
-    const int stride = pixman_image_get_stride(picture.image);
-    Image view(pixman_image_create_bits(PIXMAN_a8r8g8b8, piece.viewWidth, piece.viewHeight,
-                                        bits + static_cast<ptrdiff_t>(piece.viewY) * (stride / 4) + piece.viewX, stride));
-    if (!view.image) return;
-    pixman_image_set_transform(view.image, &transform);
-    pixman_image_set_filter(view.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    // The view's texels past its edges count as clear, but a quad's pixels never reach past them.
-    const int sx = r.x - piece.originX, sy = r.y - piece.originY;
-    if (c.r == 255 && c.g == 255 && c.b == 255) {  // the picture, faded (by the coverage, when masked)
-        Image fade(c.a == 255 || masked ? nullptr : solid(wide(c.a, c.a, c.a, c.a)));
-        pixman_image_composite32(PIXMAN_OP_OVER, view.image, masked ? coverage : fade.image, frame, sx, sy, 0, 0, r.x,
-                                 r.y, r.w, r.h);
-        return;
-    }
-    if (picture.colourless && !masked) {  // the colour through the picture's coverage
-        Image colour(solid(premultiplied(c)));
-        pixman_image_composite32(PIXMAN_OP_OVER, colour.image, view.image, frame, 0, 0, sx, sy, r.x, r.y, r.w, r.h);
-        return;
-    }
-    // A tinted picture: pixman's operators take one mask, and a colour mask's alpha cannot both tint the
-    // picture and say how much of the frame it leaves. The picture times the colour, channel by channel, is
-    // made up in the scratch rows, then laid over the frame (through the coverage, when masked).
-    Image tint(solid(wide(times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), c.a)));
-    pixman_image_set_component_alpha(tint.image, 1);
-    for (int y = r.y; y < r.y + r.h; y += kScratchRows) {
-        const int rows = std::min(kScratchRows, r.y + r.h - y);
-        pixman_image_composite32(PIXMAN_OP_SRC, view.image, tint.image, band.scratch, sx, sy + y - r.y, 0, 0, 0, 0,
-                                 r.w, rows);
-        pixman_image_composite32(PIXMAN_OP_OVER, band.scratch, coverage, frame, 0, 0, 0, 0, r.x, y, r.w, rows);
+    // The colour's channels all alike (white, maybe faded) multiply as one byte.
+    const bool plain = colour == 0xffffffffu;
+    const uint32_t alpha = colour >> 24;
+    const bool uniform = colour == alpha * 0x01010101u;
+    const uint32_t ux = static_cast<uint32_t>(transform.matrix[0][0]), uy = static_cast<uint32_t>(transform.matrix[1][0]);
+    for (const Span& span : spans) {
+        // The centre of the span's first pixel, in texels; pixman takes a sample on a texel's edge to the texel
+        // before (a 16.16 step less).
+        pixman_vector_t at{{pixman_int_to_fixed(span.x1 - origin.x) + pixman_fixed_1 / 2,
+                            pixman_int_to_fixed(span.y - origin.y) + pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (!pixman_transform_point_3d(&transform, &at)) continue;
+        uint32_t u = static_cast<uint32_t>(at.vector[0] - pixman_fixed_e);
+        uint32_t v = static_cast<uint32_t>(at.vector[1] - pixman_fixed_e);
+        uint32_t* row = frame + static_cast<ptrdiff_t>(span.y) * pitch;
+        // The texel under the next pixel; clear outside the view.
+        auto fetch = [&]() {
+            const int tx = static_cast<int32_t>(u) >> 16, ty = static_cast<int32_t>(v) >> 16;
+            u += ux;
+            v += uy;
+            const bool inside = static_cast<unsigned>(tx) < static_cast<unsigned>(viewWidth) &&
+                                static_cast<unsigned>(ty) < static_cast<unsigned>(viewHeight);
+            return inside ? view[static_cast<ptrdiff_t>(ty) * stride + tx] : 0u;
+        };
+        int x = span.x1;
+#if defined(__SSE2__)
+        for (; x + 4 <= span.x2; x += 4) {
+            const uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+            if ((t0 | t1 | t2 | t3) == 0) continue;
+            // Built in registers: four stores read back as one would stall.
+            const __m128i texels = _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                                                 static_cast<int>(t0));
+            auto* at = reinterpret_cast<__m128i*>(row + x);
+            _mm_storeu_si128(at, overFour(texels, colour16, !plain, _mm_loadu_si128(at)));
+        }
+#endif
+        for (; x < span.x2; ++x) {
+            const uint32_t texel = fetch();
+            if (texel == 0) continue;
+            const uint32_t s = plain ? texel : uniform ? timesByte(texel, alpha) : timesChannels(texel, colour);
+            row[x] = over(s, row[x]);
+        }
     }
 }
 
 void PixmanRenderer::runBands() {
+    nextStrip_ = 0;
     if (workers_.empty()) {
-        drawBand(0);
+        drawStrips(0);
         return;
     }
     {
@@ -464,7 +508,7 @@ void PixmanRenderer::runBands() {
         busy_ = workers_.size();
         wake_.notify_all();
     }
-    drawBand(0);
+    drawStrips(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return busy_ == 0; });
 }
@@ -478,7 +522,7 @@ void PixmanRenderer::workerLoop(size_t index) {
             if (stopping_) return;
             seen = generation_;
         }
-        drawBand(index);
+        drawStrips(index);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (--busy_ == 0) done_.notify_one();

@@ -1,16 +1,18 @@
 #pragma once
-// The offscreen drawing backend: pixman composites every quad into a surface, as the affine image of its
-// picture region (nearest texel, like SDL's renderers without a scale quality set), multiplied by its colour.
-// See GatheringRenderer for what is drawn when.
+// The offscreen drawing backend: every quad is laid over a surface as the affine image of its picture region
+// (nearest texel, like SDL's renderers without a scale quality set), multiplied by its colour, by pixman's rules
+// (its sampling at pixel centres, its premultiplied OVER with its rounding) in one pass a row of pixels at a
+// time. See GatheringRenderer for what is drawn when.
 //
 // Each picture is converted once, when first drawn, into premultiplied ARGB (and a grey copy once when drawn
-// grey); every band draws from that one copy. The frame is cut into horizontal bands drawn at once on as many
-// threads. Every pixel is computed from the frame's own coordinates whatever band holds it, so the pictures
-// never depend on the band count, nor on the machine.
+// grey); every thread draws from that one copy. The frame is cut into strips of rows, kStripsPerBand for each
+// band, that the bands' threads take in turn until none is left. Every pixel is computed from the frame's own
+// coordinates whatever strip holds it, so the pictures never depend on the band count, nor on the machine.
 
 #include <SDL2/SDL.h>
 #include <pixman.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,7 @@ struct TexturePixels;
 class PixmanRenderer : public GatheringRenderer {
 public:
     static constexpr int kBands = 8;
+    static constexpr int kStripsPerBand = 4;
 
     // Draws into `surface` (ARGB8888, not owned) in `bands` bands; null, with one log line, when pixman
     // cannot take the surface.
@@ -40,6 +43,17 @@ public:
     // Pictures converted for drawing (plain and grey copies of a source count once), shared by every band.
     size_t cachedTextureCount() const override { return pictures_.size(); }
     int bandCount() const { return static_cast<int>(bands_.size()); }
+    // A quad's pixels in a row: [x1, x2) of row y.
+    struct Span {
+        int x1, x2, y;
+    };
+    // Lays the colour `premultipliedColour` (0xAARRGGBB), times the nearest texel of `view` (premultiplied
+    // ARGB rows, `stride` pixels apart; null for a solid quad) at each pixel's centre, mapped by `transform`
+    // from frame pixels counted from `origin`, over each span of `frame` (`pitch` pixels a row), as pixman's
+    // OVER does. Texels outside the view count as clear.
+    static void blendSpans(const std::vector<Span>& spans, uint32_t premultipliedColour, const uint32_t* view,
+                           int viewWidth, int viewHeight, int stride, const pixman_transform_t& transform,
+                           SDL_Point origin, uint32_t* frame, int pitch);
 
 protected:
     bool outputSize(int& width, int& height) const override;
@@ -47,12 +61,10 @@ protected:
     void dropDeadTextures() override;
 
 private:
-    // One picture in premultiplied ARGB, and whether it has no colour of its own (white where not clear, as
-    // glyph pages are): such a picture is drawn as its colour through the picture's coverage.
+    // One picture in premultiplied ARGB.
     struct Converted {
         pixman_image_t* image = nullptr;
         uint64_t revision = 0;
-        bool colourless = false;
     };
     struct Picture {
         std::weak_ptr<TexturePixels> owner;  // tells a dead source from a new one at the same address
@@ -78,26 +90,21 @@ private:
         bool oneMapping = false;         // which map alike
         SDL_Color color{};
     };
-    struct Band {
-        int top = 0, height = 0;
-        pixman_image_t* frame = nullptr;    // the whole target surface, as this band's thread draws into it
-        pixman_image_t* scratch = nullptr;   // rows of the frame's width: a tinted quad is made up there
-        pixman_image_t* coverage = nullptr;  // as many rows: which pixels a turned quad covers
-        std::vector<pixman_box32_t> spans, more, merged;  // the pixels of the quad being drawn, a box a row
+    struct Band {  // what a band's thread draws with
+        std::vector<Span> spans, more, merged;  // the pixels of the quad being drawn
     };
 
-    PixmanRenderer(SDL_Surface* target, std::vector<Band> bands);
+    PixmanRenderer(SDL_Surface* target, int bands);
     const Converted* pictureFor(const std::shared_ptr<TexturePixels>& pixels, bool gray);
     bool convert(const SDL_Surface* surface, bool gray, Converted& out);
     void preparePiece(const Drawing& drawing, const DrawItem& item, Piece& piece);
-    void drawBand(size_t index);
+    // Draws strips until none is left.
+    void drawStrips(size_t band);
+    void drawStrip(Band& band, int strip);
     void drawPiece(Band& band, const Piece& piece, const SDL_Rect& reach) const;
-    // The triangle's pixels in `reach`, as SDL's software renderer fills them, a box a row.
-    static void coverRows(const Triangle& triangle, const SDL_Rect& reach, std::vector<pixman_box32_t>& spans);
-    // Composites the piece, mapped by `transform`, over `rect` of the band's frame: all of it, or (`masked`)
-    // through the band's coverage, which holds the rectangle's pixels from its top-left.
-    void composite(const Band& band, const Piece& piece, const pixman_transform_t& transform, const SDL_Rect& rect,
-                   bool masked) const;
+    // The triangle's pixels in `reach`, as SDL's software renderer fills them, a span a row.
+    static void coverRows(const Triangle& triangle, const SDL_Rect& reach, std::vector<Span>& spans);
+    void blend(const Piece& piece, const pixman_transform_t& transform, const std::vector<Span>& spans) const;
     void runBands();
     void workerLoop(size_t index);
 
@@ -109,6 +116,9 @@ private:
     const Drawing* drawing_ = nullptr;
     const DamageRegion* damage_ = nullptr;
     std::vector<Piece> pieces_;  // one per drawing item
+    std::vector<std::vector<uint32_t>> reached_;  // for each damage rectangle, the items it reaches, in order
+    int strips_ = 1;
+    std::atomic<int> nextStrip_{0};
 
     // Band workers: band 0 is drawn by the calling thread, each other band by a thread of its own.
     std::vector<std::thread> workers_;

@@ -1,6 +1,7 @@
 #pragma once
 // Writes tightly packed RGB rows as PNG files, built for speed over size: screenshots of a headless run are
-// written often and read by tools, so the fastest compression that still shrinks flat areas wins.
+// written often and read by tools, so the fastest compression that still shrinks flat areas wins, on several
+// threads at once.
 
 #include <atomic>
 #include <condition_variable>
