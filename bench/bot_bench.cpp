@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -26,6 +27,8 @@ namespace {
 
 std::unique_ptr<host::Runtime> shared;
 engine::Renderer* renderer = nullptr;
+// The runtime's data folder, made for this run and removed at its end.
+std::filesystem::path dataDir;
 
 // One runtime for the process, started on the endless game.
 host::Runtime& runtime() {
@@ -33,7 +36,8 @@ host::Runtime& runtime() {
         engine::setLogToStderr(false);
         host::Options options;
         options.headless = true;
-        options.dataDir = (std::filesystem::temp_directory_path() / ("pellomar-bot-bench-" + std::to_string(::getpid()))).string();
+        dataDir = std::filesystem::temp_directory_path() / ("pellomar-bot-bench-" + std::to_string(::getpid()));
+        options.dataDir = dataDir.string();
         options.seed = 5;
         options.start.target = StartOptions::Target::Game;
         options.start.mode = GameMode::Endless;
@@ -89,5 +93,9 @@ int main(int argc, char** argv) {
     engine::Director::getInstance()->setRenderer(renderer);
     engine::Director::reset();
     shared.reset();
+    if (!dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
     return 0;
 }

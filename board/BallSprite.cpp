@@ -1,7 +1,9 @@
 #include "board/BallSprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <unordered_map>
 
 #include "board/BoardList.h"
 #include "board/GridGeometry.h"
@@ -21,6 +23,27 @@ constexpr float kFallDivisor = 499.f;
 
 bool frameExists(const std::string& name) {
     return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
+}
+
+// Picture names asked for every egg made or broken, spelt out once.
+const std::array<std::string, 4>& crackPieceNames(const std::string& format) {
+    static std::unordered_map<std::string, std::array<std::string, 4>> known;
+    auto found = known.find(format);
+    if (found == known.end()) {
+        std::array<std::string, 4> names;
+        for (int i = 0; i < 4; ++i) names[static_cast<size_t>(i)] = NodeKit::frameName(format.c_str(), i + 1);
+        found = known.emplace(format, std::move(names)).first;
+    }
+    return found->second;
+}
+
+const std::string& starName(int number) {
+    static const std::array<std::string, 5> names = [] {
+        std::array<std::string, 5> all;
+        for (int i = 0; i < 5; ++i) all[static_cast<size_t>(i)] = NodeKit::frameName("crack_star_%02d.png", i + 1);
+        return all;
+    }();
+    return names[static_cast<size_t>(number - 1)];
 }
 }  // namespace
 
@@ -71,18 +94,18 @@ bool BallSprite::initCommon(BallColor kind) {
 
 void BallSprite::setPosition(const Vec2& position) {
     engine::Sprite::setPosition(position);
-    positionChanged();
+    positionChanged(getPosition());
 }
 
 void BallSprite::matrixIndexChanged() { setVisible(row() <= visibleRowLimit()); }
 
 void BallSprite::initBreakAnimation() {
-    const std::string format = getBallCrackFormatByColor(getBallColor());
+    const std::array<std::string, 4>& pieces = crackPieceNames(getBallCrackFormatByColor(getBallColor()));
     const engine::Size size = getContentSize();
     const Vec2 anchors[4] = {{1.f, 0.f}, {0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
     const Vec2 places[4] = {{size.width, 0.f}, {0.f, 0.f}, {size.width, size.height}, {0.f, size.height}};
     for (int i = 0; i < 4; ++i) {
-        engine::Sprite* piece = NodeKit::frameSprite(NodeKit::frameName(format.c_str(), i + 1));
+        engine::Sprite* piece = NodeKit::frameSprite(pieces[static_cast<size_t>(i)]);
         piece->setAnchorPoint(anchors[i]);
         piece->setPosition(places[i]);
         piece->setVisible(false);
@@ -156,7 +179,7 @@ void BallSprite::breakEggAnimation(float speed, bool fall, bool stars) {
     if (!stars) return;
     const int count = 30 + NodeKit::randomNumber() % 50;
     for (int i = 0; i < count; ++i) {
-        engine::Sprite* star = NodeKit::frameSprite(NodeKit::frameName("crack_star_%02d.png", 1 + NodeKit::randomNumber() % 5));
+        engine::Sprite* star = NodeKit::frameSprite(starName(1 + NodeKit::randomNumber() % 5));
         star->setScale(1.25f);
         star->setPosition(getContentSize().width * 0.5f, h * 0.5f);
         addChild(star, kSparkTag, kSparkTag);

@@ -12,26 +12,36 @@ float BoardCore::getAdditionFromBall(const BoardEgg& egg, int row) const {
     return geometry_.additionFor(egg.getAddition(), egg.row(), row);
 }
 
-void BoardCore::snapToGrid(BoardEgg& egg) const {
-    engine::Vec2 p = egg.eggPosition();
+void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule) const {
+    const engine::Vec2 p = egg.eggPosition();
     const float addition = egg.getAddition();
-    const ColumnRule rule = rules_->indexColumns();
-    BoardEgg::ColumnMemo& memo = egg.columnMemo();
+    BoardEgg::GridMemo& memo = egg.gridMemo();
     if (!(memo.x == p.x && memo.addition == addition && memo.left == geometry_.left && memo.width == geometry_.eggWidth &&
           memo.rounding == static_cast<int>(rule.rounding) && memo.lastUnshifted == rule.lastUnshiftedColumn &&
           memo.lastShifted == rule.lastShiftedColumn)) {
-        memo = {p.x, addition, geometry_.left, geometry_.eggWidth, static_cast<int>(rule.rounding),
-                rule.lastUnshiftedColumn, rule.lastShiftedColumn, geometry_.columnOf(p.x, addition, rule)};
+        memo.x = p.x;
+        memo.addition = addition;
+        memo.left = geometry_.left;
+        memo.width = geometry_.eggWidth;
+        memo.rounding = static_cast<int>(rule.rounding);
+        memo.lastUnshifted = rule.lastUnshiftedColumn;
+        memo.lastShifted = rule.lastShiftedColumn;
+        memo.column = geometry_.columnOf(p.x, addition, rule);
+    }
+    if (!(memo.pitch == geometry_.rowPitch && memo.rows.holds(p.y))) {
+        memo.pitch = geometry_.rowPitch;
+        memo.rows = geometry_.rowSpanAt(p.y);
     }
     const int column = memo.column;
-    int row = geometry_.rowOf(p.y);
+    const int row = memo.rows.row;
     if (column != egg.column() || row != egg.row()) {
         egg.setMatrixIndex({static_cast<float>(column), static_cast<float>(row)});
     }
 }
 
 void BoardCore::snapAllBallsToGrid() const {
-    for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg);
+    const ColumnRule rule = rules_->indexColumns();
+    for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg, rule);
 }
 
 std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind, bool clearMarks) const {

@@ -34,7 +34,9 @@ public:
     // Shift of `row` derived from the egg's own shift.
     float getAdditionFromBall(const BoardEgg& egg, int row) const;
     // Recomputes one egg's cell from its position and its own shift.
-    void snapToGrid(BoardEgg& egg) const;
+    void snapToGrid(BoardEgg& egg) const { snapToGrid(egg, rules_->indexColumns()); }
+    // The same with the rules' index columns asked once for a pass over many eggs.
+    void snapToGrid(BoardEgg& egg, const ColumnRule& indexColumns) const;
     void snapAllBallsToGrid() const;
 
     // The group of `start` (depth first, neighbours in list order). With `sameKind`, only eggs whose kind

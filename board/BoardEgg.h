@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/BallKinds.h"
+#include "board/GridGeometry.h"
 #include "engine/Math.h"
 
 class BoardList;
@@ -52,14 +53,16 @@ public:
         return column() == other.column() && row() == other.row();
     }
 
-    // The column the grid last worked out for the egg and what from: a moving wall keeps every egg's x and
-    // shift, so most frames need no new one. Kept by BoardCore::snapToGrid.
-    struct ColumnMemo {
+    // The cell the grid last worked out for the egg and what from: a moving wall keeps every egg's x and
+    // shift, and its row for many frames, so most frames need no new one. Kept by BoardCore::snapToGrid.
+    struct GridMemo {
         float x = 0.f, addition = 0.f, left = 0.f, width = 0.f;
         int rounding = -1, lastUnshifted = 0, lastShifted = 0;
         int column = 0;
+        float pitch = 0.f;
+        RowSpan rows;  // at that pitch
     };
-    ColumnMemo& columnMemo() const { return columnMemo_; }
+    GridMemo& gridMemo() const { return gridMemo_; }
 
     // Bookkeeping of the board list that holds the egg (one list at a time).
     BoardList* owningList() const { return list_; }
@@ -67,8 +70,8 @@ public:
 
 protected:
     BoardEgg() = default;
-    // The egg was moved: the list's neighbour index must be rebuilt before its next query.
-    void positionChanged();
+    // The egg was moved to `position`: the list's neighbour index must be rebuilt before its next query.
+    void positionChanged(const engine::Vec2& position);
     virtual void matrixIndexChanged() {}
 
 private:
@@ -89,7 +92,7 @@ private:
 
     BoardList* list_ = nullptr;
     uint64_t sequence_ = 0;
-    mutable ColumnMemo columnMemo_;
+    mutable GridMemo gridMemo_;
 };
 
 // An egg that is nothing but its data: used by the searches' tests, probes and benchmarks.
@@ -100,7 +103,7 @@ public:
     engine::Vec2 eggPosition() const override { return position_; }
     void setEggPosition(const engine::Vec2& position) override {
         position_ = position;
-        positionChanged();
+        positionChanged(position_);
     }
 
 private:

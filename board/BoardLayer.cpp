@@ -23,18 +23,6 @@ using engine::Vec2;
 namespace {
 constexpr int kWallEggTag = 5;
 
-// The bottom of a node's bounding box, as getBoundingBox().getMinY() reads it, without the rest of the box
-// and its library calls: the rope measures every egg of the wall against it every frame. The lower of two
-// as fmin takes it (a NaN left out).
-float boxBottom(const engine::Node& node) {
-    const engine::AffineTransform t = node.getNodeToParentTransform();
-    const engine::Rect r(0, 0, node.getContentSize().width, node.getContentSize().height);
-    const float corners[4] = {t.apply({r.getMinX(), r.getMinY()}).y, t.apply({r.getMaxX(), r.getMinY()}).y,
-                              t.apply({r.getMinX(), r.getMaxY()}).y, t.apply({r.getMaxX(), r.getMaxY()}).y};
-    float bottom = corners[0];
-    for (float y : corners) bottom = bottom <= y ? bottom : (bottom > y || !std::isnan(y) ? y : bottom);
-    return bottom;
-}
 }  // namespace
 
 BoardLayer::BoardLayer(std::unique_ptr<BoardRules> rules)
@@ -159,7 +147,7 @@ bool BoardLayer::watchDangerLine(const std::function<void()>& onLine) {
     bool touching = false;
     for (BoardEgg* boardEgg : core_.list().eggs()) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (boxBottom(*egg) > line) continue;
+        if (NodeKit::boxBottom(*egg) > line) continue;
         if (egg->getNumberOfRunningActions() == 0) {
             egg->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 2)));
             line = ropeTop + 3.f;

@@ -12,8 +12,8 @@ void BoardEgg::setMatrixIndex(const engine::Vec2& cell) {
     matrixIndexChanged();
 }
 
-void BoardEgg::positionChanged() {
-    if (list_ != nullptr) list_->markMoved();
+void BoardEgg::positionChanged(const engine::Vec2& position) {
+    if (list_ != nullptr) list_->markMoved(position);
 }
 
 BoardList::~BoardList() { clear(); }
@@ -25,7 +25,7 @@ void BoardList::append(BoardEgg* egg) {
     slots_.push_back(egg);
     sequences_.push_back(egg->sequence_);
     ++count_;
-    staleIndex();
+    markMoved(egg->eggPosition());
 }
 
 bool BoardList::remove(BoardEgg* egg) {
@@ -49,6 +49,7 @@ void BoardList::clear() {
     sequences_.clear();
     holes_ = false;
     count_ = 0;
+    lowY_ = INFINITY;
     staleIndex();
 }
 
@@ -80,6 +81,36 @@ namespace {
 // Grids with more buckets than this (eggs strewn far apart) are not built.
 constexpr uint64_t kGridSpan = 4096;
 bool withinOne(int64_t a, int64_t b) { return static_cast<uint64_t>(a) - static_cast<uint64_t>(b) + 1u <= 2u; }
+
+// A point this many reaches below the lowest egg is out of every egg's reach, whatever the rounding of
+// the distance.
+constexpr double kBelowMargin = 1.001;
+
+// The largest square whose float root is at most `reach` (is below `reach` when `strict`): the root is
+// monotonic, so root(square) <= reach exactly when square <= the limit. -1 when no square qualifies.
+float squareLimit(float reach, bool strict) {
+    const auto within = [&](float square) { return strict ? std::sqrt(square) < reach : std::sqrt(square) <= reach; };
+    if (!within(0.f)) return -1.f;
+    float limit = reach * reach;
+    while (!within(limit)) limit = std::nextafter(limit, 0.f);
+    for (float up = std::nextafter(limit, INFINITY); up != limit && within(up); up = std::nextafter(limit, INFINITY)) {
+        limit = up;
+    }
+    return limit;
+}
+
+float cachedLimit(float reach, bool strict, float& cachedReach, float& cachedLimitValue) {
+    if (!(reach == cachedReach)) {
+        cachedReach = reach;
+        cachedLimitValue = squareLimit(reach, strict);
+    }
+    return cachedLimitValue;
+}
+
+float squareOf(engine::Vec2 from, engine::Vec2 to) {
+    const engine::Vec2 d = from - to;
+    return d.x * d.x + d.y * d.y;
+}
 }  // namespace
 
 void BoardList::rebuildIndex(float bucketSize) const {
@@ -91,9 +122,11 @@ void BoardList::rebuildIndex(float bucketSize) const {
     slotBucketY_.resize(n);
     slotCentres_.resize(n);
     int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    float low = INFINITY;
     for (size_t i = 0; i < n; ++i) {
         engine::Vec2 p = slots_[i]->eggPosition();
         slotCentres_[i] = p;
+        if (p.y < low) low = p.y;
         auto bx = static_cast<int64_t>(std::floor(p.x / bucketSize));
         auto by = static_cast<int64_t>(std::floor(p.y / bucketSize));
         slotBucketX_[i] = bx;
@@ -103,6 +136,7 @@ void BoardList::rebuildIndex(float bucketSize) const {
         if (i == 0 || by < minY) minY = by;
         if (i == 0 || by > maxY) maxY = by;
     }
+    lowY_ = low;
     const uint64_t columns = static_cast<uint64_t>(maxX) - static_cast<uint64_t>(minX) + 1u;
     const uint64_t rows = static_cast<uint64_t>(maxY) - static_cast<uint64_t>(minY) + 1u;
     gridUsed_ = n > 0 && columns <= kGridSpan && rows <= kGridSpan && columns * rows <= kGridSpan;
@@ -127,11 +161,30 @@ void BoardList::rebuildIndex(float bucketSize) const {
     // Each start now stands at its bucket's end, which is the next bucket's start.
     for (size_t b = bucketStart_.size() - 1; b > 0; --b) bucketStart_[b] = bucketStart_[b - 1];
     bucketStart_[0] = 0;
+    // The lowest centre of each column of buckets, then of each column with its two neighbours (one more
+    // column on each side of the grid).
+    columnLow_.assign(columns + 2, INFINITY);
+    for (size_t i = 0; i < n; ++i) {
+        float& low = columnLow_[static_cast<size_t>(slotBucketX_[i] - minX) + 1];
+        if (slotCentres_[i].y < low) low = slotCentres_[i].y;
+    }
+    float before = INFINITY;
+    for (size_t c = 0; c < columnLow_.size(); ++c) {
+        const float own = columnLow_[c];
+        const float after = c + 1 < columnLow_.size() ? columnLow_[c + 1] : INFINITY;
+        columnLow_[c] = std::min({before, own, after});
+        before = own;
+    }
+}
+
+bool BoardList::farBelow(engine::Vec2 point, float radius) const {
+    return static_cast<double>(lowY_) - static_cast<double>(point.y) > static_cast<double>(radius) * kBelowMargin;
 }
 
 template <typename Visit>
 void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, Visit&& visit) const {
-    if (count_ == 0 || !(radius > 0.f)) return;
+    if (count_ == 0 || !(radius > 0.f) || farBelow(point, radius)) return;
+    const float limit = cachedLimit(radius, false, squareReach_, squareReachLimit_);
     const int excludedColumn = static_cast<int>(excludedCell.x);
     const int excludedRow = static_cast<int>(excludedCell.y);
     auto bx = static_cast<int64_t>(std::floor(point.x / radius));
@@ -140,17 +193,20 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
         if (queriesSinceChange_++ == 0) {
             // The walk takes the eggs the index would give: near enough and in the buckets around the point's.
             compact();
+            float low = INFINITY;
             for (BoardEgg* egg : slots_) {
-                if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
                 const engine::Vec2 p = egg->eggPosition();
-                const float distance = p.distance(point);
-                if (!(distance <= radius)) continue;
+                if (p.y < low) low = p.y;
+                if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
+                const float square = squareOf(p, point);
+                if (!(square <= limit)) continue;
                 if (!withinOne(static_cast<int64_t>(std::floor(p.x / radius)), bx) ||
                     !withinOne(static_cast<int64_t>(std::floor(p.y / radius)), by)) {
                     continue;
                 }
-                if (!visit(egg, distance)) return;
+                if (!visit(egg, square)) return;
             }
+            lowY_ = low;
             return;
         }
         rebuildIndex(radius);
@@ -158,16 +214,23 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
     // The centres kept by the rebuild are the eggs' own (any move stales the index); the distance comes
     // first, so the eggs out of reach are never read. A cell may change without a move: it is read fresh.
     const auto consider = [&](BoardEgg* egg, engine::Vec2 centre) {
-        const float distance = centre.distance(point);
-        if (!(distance <= radius)) return true;
+        const float square = squareOf(centre, point);
+        if (!(square <= limit)) return true;
         if (egg->column() == excludedColumn && egg->row() == excludedRow) return true;
-        return visit(egg, distance);
+        return visit(egg, square);
     };
     if (!gridUsed_) {
         for (size_t i = 0; i < slots_.size(); ++i) {
             if (!withinOne(slotBucketX_[i], bx) || !withinOne(slotBucketY_[i], by)) continue;
             if (!consider(slots_[i], slotCentres_[i])) return;
         }
+        return;
+    }
+    // Every egg the buckets give is in the point's column of buckets or next to it: a point further below
+    // the lowest of those than the reach has none near it.
+    const uint64_t column = static_cast<uint64_t>(bx) + 1u - static_cast<uint64_t>(gridLeft_);
+    if (column >= columnLow_.size() ||
+        static_cast<double>(columnLow_[column]) - static_cast<double>(point.y) > static_cast<double>(radius) * kBelowMargin) {
         return;
     }
     for (int64_t dy = -1; dy <= 1; ++dy) {
@@ -195,9 +258,32 @@ void BoardList::eggsAround(engine::Vec2 point, float radius, engine::Vec2 exclud
 }
 
 BoardEgg* BoardList::firstAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, float within) const {
+    const float limit = cachedLimit(within, true, squareWithin_, squareWithinLimit_);
+    if (count_ == 0 || !(radius > 0.f) || farBelow(point, radius)) return nullptr;
+    // An egg closer than `within`, well inside the reach, is always in a bucket next to the point's (the
+    // centres' quotients by the reach differ by under 1, rounding included, this near the origin): a walk
+    // in list order may then stop at the first such egg, the one the index would find first.
+    const bool nearIsInReach = static_cast<double>(within) <= 0.75 * static_cast<double>(radius) &&
+                               std::fabs(static_cast<double>(point.x)) + std::fabs(static_cast<double>(point.y)) <
+                                   65536.0 * static_cast<double>(radius);
+    if (nearIsInReach && (!indexValid_ || bucketSize_ != radius) && queriesSinceChange_ == 0) {
+        ++queriesSinceChange_;
+        compact();
+        const int excludedColumn = static_cast<int>(excludedCell.x);
+        const int excludedRow = static_cast<int>(excludedCell.y);
+        float low = INFINITY;
+        for (BoardEgg* egg : slots_) {
+            const engine::Vec2 p = egg->eggPosition();
+            if (p.y < low) low = p.y;
+            if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
+            if (squareOf(p, point) <= limit) return egg;
+        }
+        lowY_ = low;
+        return nullptr;
+    }
     BoardEgg* first = nullptr;
-    visitAround(point, radius, excludedCell, [&first, within](BoardEgg* egg, float distance) {
-        if (distance < within && (first == nullptr || egg->sequence_ < first->sequence_)) first = egg;
+    visitAround(point, radius, excludedCell, [&first, limit](BoardEgg* egg, float square) {
+        if (square <= limit && (first == nullptr || egg->sequence_ < first->sequence_)) first = egg;
         return true;
     });
     return first;

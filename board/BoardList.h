@@ -5,8 +5,10 @@
 // Neighbour queries answer in list order like a walk over the whole list would, but through a bucket index
 // over the egg centres (rebuilt after eggs have moved), so a query costs the eggs near the point rather
 // than the whole list. The index is a flat grid of buckets over the eggs' extent, rebuilt in place: the
-// wall moves every frame, so a rebuild must cost no allocation.
+// wall moves every frame, so a rebuild must cost no allocation. A point further below the lowest egg than
+// the reach (a flying egg on its way up to the wall) is answered at once.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -57,8 +59,11 @@ public:
     // Clears every egg's visited mark.
     void resetProcess() const;
 
-    // Called by the eggs when they move.
-    void markMoved() { staleIndex(); }
+    // Called by the eggs when they move, with where to.
+    void markMoved(const engine::Vec2& position) {
+        staleIndex();
+        if (position.y < lowY_) lowY_ = position.y;
+    }
 
 private:
     void compact() const;
@@ -67,10 +72,13 @@ private:
         queriesSinceChange_ = 0;
     }
     void rebuildIndex(float bucketSize) const;
-    // Calls visit(egg, distance) for each egg of the buckets around `point` within `radius` of it and
-    // not of `excludedCell`, in no particular order; a visit returning false ends the walk.
+    // Calls visit(egg, square) for each egg of the buckets around `point` within `radius` of it and not
+    // of `excludedCell`, in no particular order, with the square of its distance (x² + y², whose root is
+    // the distance); a visit returning false ends the walk.
     template <typename Visit>
     void visitAround(engine::Vec2 point, float radius, engine::Vec2 excludedCell, Visit&& visit) const;
+    // Whether `point` is too far below every egg for any to be within `radius`.
+    bool farBelow(engine::Vec2 point, float radius) const;
 
     // Removing only empties a slot (null); the list closes the gaps before it is next walked. The eggs
     // must therefore not be removed while the vector returned by eggs() is being walked: walk a copy.
@@ -79,6 +87,14 @@ private:
     mutable bool holes_ = false;
     size_t count_ = 0;
     uint64_t nextSequence_ = 1;
+
+    // No egg's centre is lower than this: every egg's height comes in on append and on each move, and the
+    // walks and rebuilds set it to the lowest.
+    mutable float lowY_ = INFINITY;
+    // The distance tests compare squares against the largest square whose root is within the reach (the
+    // root rounds monotonically, so the answer is the root's), kept for the last reach asked.
+    mutable float squareReach_ = NAN, squareReachLimit_ = 0.f;
+    mutable float squareWithin_ = NAN, squareWithinLimit_ = 0.f;
 
     mutable bool indexValid_ = false;
     // Queries since the eggs last moved or changed. The first one walks the list instead of building the
@@ -93,6 +109,8 @@ private:
     mutable std::vector<uint32_t> bucketStart_, bucketSlots_;
     // The egg centres at the rebuild, by slot and in bucketSlots_ order.
     mutable std::vector<engine::Vec2> slotCentres_, bucketCentres_;
+    // By column of buckets, one more on each side: the lowest centre in it and its two neighbours.
+    mutable std::vector<float> columnLow_;
     mutable int64_t gridLeft_ = 0, gridBottom_ = 0;
     mutable uint64_t gridColumns_ = 0, gridRows_ = 0;
     mutable bool gridUsed_ = false;

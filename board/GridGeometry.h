@@ -35,6 +35,13 @@ inline int roundHalfAway(float value) {
     return static_cast<int>(std::lround(value));
 }
 
+// Heights low .. high (both included) that all lie in `row`; empty (low > high) when none is vouched for.
+struct RowSpan {
+    int row = 0;
+    float low = 1.f, high = 0.f;
+    bool holds(float y) const { return y >= low && y <= high; }
+};
+
 struct GridGeometry {
     float eggWidth = 0.f;  // w
     float rowPitch = 0.f;  // p
@@ -47,6 +54,9 @@ struct GridGeometry {
     static GridGeometry fromEggPicture(engine::Size eggContentSize, float visibleWidth);
 
     int rowOf(float y) const { return roundHalfAway(y / rowPitch); }
+    // The row of `y` and the heights around it in the same row, as far as rowOf gives it: a wall that
+    // moves a little every frame keeps its rows for many frames.
+    RowSpan rowSpanAt(float y) const;
     int columnOf(float x, float addition) const { return columnOf(x, addition, columns); }
     int columnOf(float x, float addition, const ColumnRule& rule) const;
     // Centre x of a column on a row with that addition.

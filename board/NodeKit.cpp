@@ -1,5 +1,6 @@
 #include "board/NodeKit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -35,5 +36,35 @@ BallSprite* eggOfKind(BallColor kind) {
 }
 
 void playEffect(const std::string& name) { SoundManager::getInstance()->playEffect(name); }
+
+namespace {
+// The lower of two as fmin takes it (a NaN left out).
+float lowerOf(float bottom, float y) { return bottom <= y ? bottom : (bottom > y || !std::isnan(y) ? y : bottom); }
+}  // namespace
+
+float boxBottom(const engine::Node& node) {
+    const engine::Rect r(0, 0, node.getContentSize().width, node.getContentSize().height);
+    if (node.getRotation() != 0.f) {
+        const engine::AffineTransform t = node.getNodeToParentTransform();
+        const float corners[4] = {t.apply({r.getMinX(), r.getMinY()}).y, t.apply({r.getMaxX(), r.getMinY()}).y,
+                                  t.apply({r.getMinX(), r.getMaxY()}).y, t.apply({r.getMaxX(), r.getMaxY()}).y};
+        float bottom = corners[0];
+        for (float y : corners) bottom = lowerOf(bottom, y);
+        return bottom;
+    }
+    // An unturned node (every egg of a wall): the transform's vertical row as Node::getNodeToParentTransform
+    // makes it without a turn (cosine 1, sine 0), in the same operations, so the corners come out the same.
+    const float c = 1.f, s = 0.f;
+    const float b = -s * node.getScaleX();
+    const float d = c * node.getScaleY();
+    const engine::Vec2 pivot = node.getAnchorPointInPoints();
+    const float ty = node.getPositionY() - (b * pivot.x + d * pivot.y);
+    const auto cornerY = [&](float x, float y) { return b * x + d * y + ty; };
+    const float corners[4] = {cornerY(r.getMinX(), r.getMinY()), cornerY(r.getMaxX(), r.getMinY()),
+                              cornerY(r.getMinX(), r.getMaxY()), cornerY(r.getMaxX(), r.getMaxY())};
+    float bottom = corners[0];
+    for (float y : corners) bottom = lowerOf(bottom, y);
+    return bottom;
+}
 
 }  // namespace NodeKit

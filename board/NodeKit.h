@@ -29,4 +29,7 @@ int randomNumber();
 BallSprite* eggOfKind(BallColor kind);
 // Plays an effect through the sound manager.
 void playEffect(const std::string& name);
+// The bottom of a node's bounding box, as getBoundingBox().getMinY() reads it, without the rest of the box
+// and its library calls: the rope measures every egg of the wall against it every frame.
+float boxBottom(const engine::Node& node);
 }  // namespace NodeKit

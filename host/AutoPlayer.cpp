@@ -77,22 +77,24 @@ struct Overlays {
     engine::Node* gallery = nullptr;  // "FossilCollections"
 };
 
-// An egg's children are its own pictures (eyes, markings, sticks): no layer ever stands inside one, and the
-// wall's eggs are most of a game's nodes, so the walk passes them by.
-bool findOverlays(const engine::Node* root, Overlays& found) {
+// An egg's children are its own pictures (eyes, markings, sticks), and a board holds eggs, their pieces and
+// its furniture: no layer ever stands inside either, and they are most of a game's nodes, so the walk
+// passes them by (`board`, when not null, is the running game's board).
+bool findOverlays(const engine::Node* root, const engine::Node* board, Overlays& found) {
     for (engine::Node* child : root->getChildren()) {
+        if (child == board) continue;
         const char* name = child->getClassName();
         if (std::strcmp(name, "BallSprite") == 0) continue;
         if (found.pause == nullptr && std::strcmp(name, "PauseLayer") == 0) found.pause = child;
         if (found.gallery == nullptr && std::strcmp(name, "FossilCollections") == 0) found.gallery = child;
-        if ((found.pause != nullptr && found.gallery != nullptr) || findOverlays(child, found)) return true;
+        if ((found.pause != nullptr && found.gallery != nullptr) || findOverlays(child, board, found)) return true;
     }
     return false;
 }
 
-Overlays overlaysOf(const engine::Scene& scene) {
+Overlays overlaysOf(const engine::Scene& scene, const engine::Node* board = nullptr) {
     Overlays found;
-    findOverlays(&scene, found);
+    findOverlays(&scene, board, found);
     return found;
 }
 
@@ -247,7 +249,7 @@ void AutoPlayer::onMenu(engine::Scene& scene, const std::string& kind) {
 
 void AutoPlayer::onGame(engine::Scene& scene) {
     auto& game = static_cast<BoardScene&>(scene);
-    const Overlays overlays = overlaysOf(scene);
+    const Overlays overlays = overlaysOf(scene, game.getBoardNode());
     if (engine::Node* gallery = overlays.gallery) {
         // A fossil won: its gallery shows the fragment, then on to the next one (now and then closed instead).
         if (!endingSeen_) {

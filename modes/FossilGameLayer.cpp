@@ -254,7 +254,7 @@ void FossilGameLayer::stepWall(float step) {
         if (fragment_ != nullptr) fragment_->update(step);
     }
     if (creep_.isCreeping()) {
-        for (BoardEgg* egg : core().list().eggs()) core().snapToGrid(*egg);
+        core().snapAllBallsToGrid();
     }
     const bool touching = watchStageDangerLine([this] { creep_.onDangerStarted(); });
     if (!touching && isStarted()) danger_.clear();

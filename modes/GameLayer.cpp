@@ -91,14 +91,18 @@ void GameLayer::stepWall(float step) {
 
 void GameLayer::updateBalls(float dt) {
     int lowest = 25;
+    const ColumnRule columns = core().rules().indexColumns();
+    const bool rising = isWallRising();
+    const float rise = EndlessRules::kRisingSpeed * dt;
+    const float fall = wallSpeed_ * deviceScale() * dt;
     for (BoardEgg* boardEgg : core().list().eggs()) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (isWallRising()) {
-            egg->setPositionY(egg->getPositionY() + EndlessRules::kRisingSpeed * dt);
-            core().snapToGrid(*egg);
+        if (rising) {
+            egg->setPositionY(egg->getPositionY() + rise);
+            core().snapToGrid(*egg, columns);
         } else if (wallMoving_) {
-            egg->setPositionY(egg->getPositionY() - wallSpeed_ * deviceScale() * dt);
-            core().snapToGrid(*egg);
+            egg->setPositionY(egg->getPositionY() - fall);
+            core().snapToGrid(*egg, columns);
         }
         lowest = std::min(lowest, egg->row());
     }
@@ -119,9 +123,12 @@ void GameLayer::updateBalls(float dt) {
 void GameLayer::checkThenAddMoreBalls() {
     const int limit = EndlessRules::topUpRow(deviceScale());
     const std::vector<BoardEgg*>& eggs = core().list().eggs();
+    // The newest eggs are the highest: from the end, one above the limit is found at once.
+    for (auto egg = eggs.rbegin(); egg != eggs.rend(); ++egg) {
+        if ((*egg)->row() > limit) return;
+    }
     BoardEgg* highest = nullptr;
     for (BoardEgg* egg : eggs) {
-        if (egg->row() > limit) return;
         if (highest == nullptr || egg->eggPosition().y > highest->eggPosition().y) highest = egg;
     }
     const GridGeometry& g = core().geometry();

@@ -266,7 +266,7 @@ bool PuzzleGameLayer::stepClocks(float step) {
 
 void PuzzleGameLayer::stepWall(float) {
     if (reindexing_) {
-        for (BoardEgg* egg : core().list().eggs()) core().snapToGrid(*egg);
+        core().snapAllBallsToGrid();
     }
     const bool touching = watchStageDangerLine([this] { reindexing_ = false; });
     if (!touching && isStarted()) danger_.clear();

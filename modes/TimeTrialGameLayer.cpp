@@ -90,9 +90,10 @@ bool TimeTrialGameLayer::stepClocks(float step) {
 
 void TimeTrialGameLayer::moveWall(float dy) {
     topFrame_->setPositionY(topFrame_->getPositionY() + dy);
+    const ColumnRule columns = core().rules().indexColumns();
     for (BoardEgg* egg : core().list().eggs()) {
         egg->setEggPosition(egg->eggPosition() + Vec2(0.f, dy));
-        core().snapToGrid(*egg);
+        core().snapToGrid(*egg, columns);
     }
 }
 

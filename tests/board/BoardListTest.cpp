@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "support/BoardFixture.h"
@@ -59,6 +60,47 @@ TEST(BoardList, IndexedNeighboursMatchTheWalkOnRandomBoardsThatMove) { checkTheI
 TEST(BoardList, IndexedNeighboursMatchTheWalkWhenAnEggStraysFarAway) {
     checkTheIndexAgainstTheWalk(3e7f);
     checkTheIndexAgainstTheWalk(-3e7f);
+}
+
+// Eggs a hair inside and outside the reach (and the touch), all round a point, and points a hair above and
+// below the band under the wall that is answered at once: the list must count them as the walk's distances
+// do, by its first query after a move (a walk) and by the next ones (the index).
+TEST(BoardList, EggsOnTheEdgeOfTheReachCountAsTheirDistanceSays) {
+    const float reach = 54.f, touch = 34.2f;
+    const engine::Vec2 centre(200.f, 300.f);
+    std::vector<std::unique_ptr<PlainEgg>> eggs;
+    BoardList list;
+    for (float edge : {reach, touch}) {
+        for (int k = 0; k < 16; ++k) {
+            const float angle = static_cast<float>(k) * 0.3927f;
+            for (int step = -2; step <= 2; ++step) {
+                float at = edge;
+                for (int ulp = 0; ulp < std::abs(step); ++ulp) at = std::nextafter(at, step < 0 ? 0.f : INFINITY);
+                auto egg = std::make_unique<PlainEgg>(1, centre + engine::Vec2(std::cos(angle) * at, std::sin(angle) * at));
+                egg->setMatrixIndex({static_cast<float>(eggs.size() % 9), static_cast<float>(eggs.size() / 9)});
+                list.append(egg.get());
+                eggs.push_back(std::move(egg));
+            }
+        }
+    }
+    PlainEgg probe(1, centre);
+    probe.setMatrixIndex({-5.f, -5.f});
+    const engine::Vec2 noCell(-1e9f, -1e9f);
+    float lowest = INFINITY;
+    for (const auto& egg : eggs) lowest = std::min(lowest, egg->eggPosition().y);
+    std::vector<engine::Vec2> points{centre, centre + engine::Vec2(0.5f, -0.25f)};
+    for (float below : {0.999f, 1.f, 1.0005f, 1.002f, 1.5f}) points.emplace_back(centre.x, lowest - below * reach);
+    for (int moved = 0; moved < 2; ++moved) {
+        for (auto& egg : eggs) egg->setEggPosition(egg->eggPosition());  // a move: the first query walks
+        for (int query = 0; query < 2; ++query) {
+            for (const engine::Vec2& point : points) {
+                probe.setEggPosition(point);
+                ASSERT_EQ(list.neighboursOf(probe, reach), walkNeighbours(list, probe, reach)) << point.y;
+                ASSERT_EQ(list.firstAround(point, reach, noCell, touch), walkFirstTouching(list, point, touch)) << point.y;
+                ASSERT_EQ(list.anyAround(point, reach, probe.getMatrixIndex()), !walkNeighbours(list, probe, reach).empty());
+            }
+        }
+    }
 }
 
 TEST(BoardList, RemovalKeepsTheOrderAndAppendGoesLast) {

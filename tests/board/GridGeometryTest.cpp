@@ -66,3 +66,37 @@ TEST(GridGeometry, RowShiftFollowsParityOfTheDistance) {
 }
 
 }  // namespace
+
+// A row span must hold only heights of its row (rows rise with the height, so both ends being in the row is
+// enough) and, at ordinary heights, reach the row's own edges, or a moving wall would work its rows out anew.
+TEST(GridGeometry, RowSpansHoldTheirRowToItsEdges) {
+    for (float pitch : {37.26f, 1.f, 0.3f, -12.5f}) {
+        GridGeometry g;
+        g.rowPitch = pitch;
+        for (float y : {0.f, -0.f, 18.63f, 18.629999f, 18.630001f, -18.63f, 5000.2f, 123456.7f, -987.25f, 0.1f}) {
+            const RowSpan span = g.rowSpanAt(y);
+            ASSERT_TRUE(span.holds(y)) << pitch << " " << y;
+            EXPECT_EQ(span.row, g.rowOf(y));
+            EXPECT_EQ(g.rowOf(span.low), span.row) << pitch << " " << y;
+            EXPECT_EQ(g.rowOf(span.high), span.row) << pitch << " " << y;
+            // Just past each end lies the next row.
+            EXPECT_NE(g.rowOf(std::nextafter(span.low, -INFINITY)), span.row) << pitch << " " << y;
+            EXPECT_NE(g.rowOf(std::nextafter(span.high, INFINITY)), span.row) << pitch << " " << y;
+        }
+    }
+}
+
+TEST(GridGeometry, RowSpansVouchForNothingWithoutAPitchOrFarAway) {
+    for (float pitch : {0.f, NAN, INFINITY, 1e-6f}) {
+        GridGeometry g;
+        g.rowPitch = pitch;
+        const RowSpan span = g.rowSpanAt(10.f);
+        EXPECT_FALSE(span.holds(10.f)) << pitch;
+    }
+    GridGeometry g;
+    g.rowPitch = 37.26f;
+    for (float y : {2e7f, -3e9f, NAN, INFINITY}) {
+        EXPECT_FALSE(g.rowSpanAt(y).holds(y)) << y;
+        EXPECT_EQ(g.rowSpanAt(y).row, g.rowOf(y)) << y;
+    }
+}
