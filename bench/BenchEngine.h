@@ -16,10 +16,8 @@
 
 namespace bench {
 
-inline std::string assetRoot() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/bench/")) + "/assets";
-}
+// From the build's own idea of the source tree: __FILE__ is relative under a compiler cache's base folder.
+inline std::string assetRoot() { return std::string(PELLOMAR_SOURCE_DIR) + "/assets"; }
 
 // Starts once per process: a 750 × 1334 frame (device scale 1), the three sheets loaded, an empty scene running.
 inline void startEngine() {
