@@ -43,25 +43,10 @@ float lowerOf(float bottom, float y) { return bottom <= y ? bottom : (bottom > y
 }  // namespace
 
 float boxBottom(const engine::Node& node) {
+    const engine::AffineTransform t = node.getNodeToParentTransform();
     const engine::Rect r(0, 0, node.getContentSize().width, node.getContentSize().height);
-    if (node.getRotation() != 0.f) {
-        const engine::AffineTransform t = node.getNodeToParentTransform();
-        const float corners[4] = {t.apply({r.getMinX(), r.getMinY()}).y, t.apply({r.getMaxX(), r.getMinY()}).y,
-                                  t.apply({r.getMinX(), r.getMaxY()}).y, t.apply({r.getMaxX(), r.getMaxY()}).y};
-        float bottom = corners[0];
-        for (float y : corners) bottom = lowerOf(bottom, y);
-        return bottom;
-    }
-    // An unturned node (every egg of a wall): the transform's vertical row as Node::getNodeToParentTransform
-    // makes it without a turn (cosine 1, sine 0), in the same operations, so the corners come out the same.
-    const float c = 1.f, s = 0.f;
-    const float b = -s * node.getScaleX();
-    const float d = c * node.getScaleY();
-    const engine::Vec2 pivot = node.getAnchorPointInPoints();
-    const float ty = node.getPositionY() - (b * pivot.x + d * pivot.y);
-    const auto cornerY = [&](float x, float y) { return b * x + d * y + ty; };
-    const float corners[4] = {cornerY(r.getMinX(), r.getMinY()), cornerY(r.getMaxX(), r.getMinY()),
-                              cornerY(r.getMinX(), r.getMaxY()), cornerY(r.getMaxX(), r.getMaxY())};
+    const float corners[4] = {t.apply({r.getMinX(), r.getMinY()}).y, t.apply({r.getMaxX(), r.getMinY()}).y,
+                              t.apply({r.getMinX(), r.getMaxY()}).y, t.apply({r.getMaxX(), r.getMaxY()}).y};
     float bottom = corners[0];
     for (float y : corners) bottom = lowerOf(bottom, y);
     return bottom;
