@@ -23,6 +23,15 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// One incremental move step: keeps whatever moved the node since the previous step, then puts it at
+// start + offset.
+void moveStep(Node& node, Vec2& start, Vec2& previous, Vec2 offset) {
+    start += node.getPosition() - previous;
+    Vec2 position = start + offset;
+    node.setPosition(position);
+    previous = position;
+}
+
 }  // namespace
 
 // --- Moves (incremental) --------------------------------------------------------------------------------
@@ -41,11 +50,52 @@ void MoveBy::startWithTarget(Node* target) {
 
 // Whatever moved the node since the last step (another action, game code) is kept.
 void MoveBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->getPosition() - previous_;
-    Vec2 position = start_ + delta_ * t;
-    target_->setPosition(position);
-    previous_ = position;
+    if (target_) moveStep(*target_, start_, previous_, delta_ * t);
+}
+
+MoveEachBy* MoveEachBy::create(float duration, const std::vector<Move>& moves) {
+    auto* action = new MoveEachBy();
+    action->moves_.reserve(moves.size());
+    for (const Move& move : moves) {
+        if (move.node) {
+            action->moves_.push_back(Moving{move.node, move.delta, {}, {}, false});
+        } else {
+            log("engine", "MoveEachBy: null node skipped");
+        }
+    }
+    return made(action, duration);
+}
+
+MoveEachBy* MoveEachBy::clone() const {
+    std::vector<Move> moves;
+    moves.reserve(moves_.size());
+    for (const Moving& moving : moves_) moves.push_back(Move{moving.node, moving.delta});
+    return create(duration_, moves);
+}
+
+MoveEachBy::~MoveEachBy() {
+    for (Moving& moving : moves_) {
+        if (moving.retained) moving.node->release();
+    }
+}
+
+// The target is not retained: its own action list holds this action, so retaining it would keep both alive.
+void MoveEachBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    for (Moving& moving : moves_) {
+        if (!moving.retained && moving.node != target) {
+            moving.node->retain();
+            moving.retained = true;
+        }
+        moving.previous = moving.start = moving.node->getPosition();
+    }
+}
+
+void MoveEachBy::update(float t) {
+    for (Moving& moving : moves_) {
+        Node& node = *moving.node;
+        if (node.isRunning() && !node.isPaused()) moveStep(node, moving.start, moving.previous, moving.delta * t);
+    }
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
@@ -76,11 +126,7 @@ void JumpBy::startWithTarget(Node* target) {
 void JumpBy::update(float t) {
     if (!target_) return;
     float f = std::fmod(t * static_cast<float>(jumps_), 1.f);
-    Vec2 offset{delta_.x * t, height_ * 4.f * f * (1.f - f) + delta_.y * t};
-    start_ += target_->getPosition() - previous_;
-    Vec2 position = start_ + offset;
-    target_->setPosition(position);
-    previous_ = position;
+    moveStep(*target_, start_, previous_, Vec2{delta_.x * t, height_ * 4.f * f * (1.f - f) + delta_.y * t});
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
