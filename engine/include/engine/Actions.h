@@ -301,12 +301,18 @@ public:
     static Animate* create(Animation* animation);
     Animate* clone() const override;
     void startWithTarget(Node* target) override;
+    // Between two frame changes a step only counts time.
+    void step(float dt) override;
     void update(float t) override;
     Animation* getAnimation() const;
     ~Animate() override;
 private:
+    int frameAt(float t) const;
+    double shownUntil() const;
     Animation* animation_ = nullptr;
     int shown_ = -1;
+    // Steps whose elapsed time stays below this keep the frame shown now.
+    double holdUntil_ = 0.0;
     // The target as a sprite, looked up once per target rather than every frame.
     const Node* castFrom_ = nullptr;
     Sprite* sprite_ = nullptr;

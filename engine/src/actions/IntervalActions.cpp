@@ -1,6 +1,7 @@
 // Actions over time that change one property of their target.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -297,9 +298,16 @@ Animation* Animate::getAnimation() const { return animation_; }
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
+    holdUntil_ = 0.0;
     castFrom_ = target_;
     sprite_ = dynamic_cast<Sprite*>(target_);
 }
+
+int Animate::frameAt(float t) const {
+    const int count = static_cast<int>(animation_->getFrames().size());
+    return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(count) + 1e-4f)), 0, count - 1);
+}
+
 // Frame k shows from k × delay; the last frame stays.
 void Animate::update(float t) {
     if (target_ != castFrom_) {
@@ -309,11 +317,28 @@ void Animate::update(float t) {
     Sprite* sprite = sprite_;
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
-    const int count = static_cast<int>(frames.size());
-    const int index = std::clamp(static_cast<int>(std::floor(t * static_cast<float>(count) + 1e-4f)), 0, count - 1);
+    const int index = frameAt(t);
     if (index == shown_) return;
     shown_ = index;
     sprite->setSpriteFrame(frames[static_cast<size_t>(index)].get());
+}
+
+void Animate::step(float dt) {
+    const bool finished = advance(dt);
+    if (!finished && elapsed_ < holdUntil_) return;
+    update(finished ? 1.f : progressAt(elapsed_));
+    holdUntil_ = finished ? 0.0 : shownUntil();
+}
+
+// How long the frame shown now surely stays: a little short of the next frame's start, checked with the very
+// sums a step does. Each of them only grows with the elapsed time, so every earlier time shows this frame too.
+double Animate::shownUntil() const {
+    const int count = static_cast<int>(animation_->getFrames().size());
+    if (shown_ < 0 || !sprite_ || target_ != castFrom_) return 0.0;
+    if (shown_ == count - 1) return std::numeric_limits<double>::infinity();
+    const double nextStart = static_cast<double>(duration_) * (shown_ + 1 - 1e-4) / count;
+    const double bound = nextStart * (1.0 - 1e-5);
+    return frameAt(progressAt(bound)) == shown_ ? bound : 0.0;
 }
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
