@@ -172,8 +172,8 @@ void BallSprite::breakEggAnimation(float speed, bool fall, bool stars) {
             engine::EaseSineIn::create(engine::MoveTo::create(duration, Vec2(getPositionX(), -h * 0.5f))),
             engine::RemoveSelf::create()));
     }
-    // The pieces and the stars fly apart on one eased clock. It runs on a piece, which pauses and leaves the
-    // tree with the stars (the egg itself may be paused without them, and leaves earlier).
+    // The pieces and the stars fly apart on one eased clock. It runs on a piece, which pauses with the stars
+    // (pausing the game pauses the egg but not its children).
     std::vector<engine::MoveEachBy::Move> moves;
     const Vec2 offsets[4] = {{h, 0.f}, {-h, 0.f}, {1.25f * h, 2.5f * h}, {-1.25f * h, 2.5f * h}};
     for (size_t i = 0; i < crackPieces_.size() && i < 4; ++i) moves.push_back({crackPieces_[i], offsets[i]});
