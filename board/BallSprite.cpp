@@ -172,21 +172,27 @@ void BallSprite::breakEggAnimation(float speed, bool fall, bool stars) {
             engine::EaseSineIn::create(engine::MoveTo::create(duration, Vec2(getPositionX(), -h * 0.5f))),
             engine::RemoveSelf::create()));
     }
+    // The pieces and the stars fly apart on one eased clock. It runs on a piece, which pauses with the stars
+    // (pausing the game pauses the egg but not its children).
+    std::vector<engine::MoveEachBy::Move> moves;
     const Vec2 offsets[4] = {{h, 0.f}, {-h, 0.f}, {1.25f * h, 2.5f * h}, {-1.25f * h, 2.5f * h}};
-    for (size_t i = 0; i < crackPieces_.size() && i < 4; ++i) {
-        crackPieces_[i]->runAction(engine::EaseSineOut::create(engine::MoveBy::create(1.25f * duration, offsets[i])));
+    for (size_t i = 0; i < crackPieces_.size() && i < 4; ++i) moves.push_back({crackPieces_[i], offsets[i]});
+    if (stars) {
+        const int count = 30 + NodeKit::randomNumber() % 50;
+        moves.reserve(moves.size() + static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            engine::Sprite* star = NodeKit::frameSprite(starName(1 + NodeKit::randomNumber() % 5));
+            star->setScale(1.25f);
+            star->setPosition(getContentSize().width * 0.5f, h * 0.5f);
+            addChild(star, kSparkTag, kSparkTag);
+            const float a = static_cast<float>(NodeKit::randomNumber() % 20 - 10);
+            const float b = static_cast<float>(NodeKit::randomNumber() % 20 - 10);
+            moves.push_back({star, Vec2(a * h / 5.f, -b * h / 5.f)});
+        }
     }
-    if (!stars) return;
-    const int count = 30 + NodeKit::randomNumber() % 50;
-    for (int i = 0; i < count; ++i) {
-        engine::Sprite* star = NodeKit::frameSprite(starName(1 + NodeKit::randomNumber() % 5));
-        star->setScale(1.25f);
-        star->setPosition(getContentSize().width * 0.5f, h * 0.5f);
-        addChild(star, kSparkTag, kSparkTag);
-        const float a = static_cast<float>(NodeKit::randomNumber() % 20 - 10);
-        const float b = static_cast<float>(NodeKit::randomNumber() % 20 - 10);
-        star->runAction(engine::EaseSineOut::create(engine::MoveBy::create(1.25f * duration, Vec2(a * h / 5.f, -b * h / 5.f))));
-    }
+    if (moves.empty()) return;
+    engine::Node* clock = crackPieces_.empty() ? static_cast<engine::Node*>(this) : crackPieces_.front();
+    clock->runAction(engine::EaseSineOut::create(engine::MoveEachBy::create(1.25f * duration, moves)));
 }
 
 engine::Sprite* BallSprite::addSpark(engine::Node* holder) {

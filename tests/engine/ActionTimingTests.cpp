@@ -17,6 +17,31 @@ using namespace engine;
 
 namespace {
 
+// Steps an Animate the general interval way, updating it on every step: the reference for Animate's own step.
+class EveryStep : public ActionInterval {
+public:
+    static EveryStep* create(Animate* inner) {
+        auto* action = new EveryStep();
+        action->inner_ = inner;
+        action->initWithDuration(inner->getDuration());
+        action->autorelease();
+        return action;
+    }
+    EveryStep* clone() const override { return create(inner_->clone()); }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        inner_->startWithTarget(target);
+    }
+    void step(float dt) override {
+        inner_->ActionInterval::step(dt);
+        elapsed_ = inner_->getElapsed();
+        done_ = inner_->isDone();
+    }
+
+private:
+    RefPtr<Animate> inner_;
+};
+
 class ActionTiming : public test::HeadlessTestBase {
 protected:
     Node* runningNode() {
@@ -146,6 +171,56 @@ TEST_F(ActionTiming, AnimateShowsFrameKFromKTimesTheDelayAndStaysOnTheLast) {
     EXPECT_EQ(seen[29], "Explosion_3.png");
     EXPECT_EQ(boom->getContentSize(), Size(30, 30));
     EXPECT_EQ(boom->getNumberOfRunningActions(), 0u);
+}
+
+// Animate's own step skips the frame arithmetic between frame changes; a forever animation must still show
+// every picture in exactly the frames the general step shows it, over many loops, with fixed and uneven frames.
+TEST_F(ActionTiming, RepeatedAnimationShowsEachFrameWhenEveryStepWouldShowIt) {
+    addFrame("spark_01.png", 8, 8);
+    addFrame("spark_02.png", 9, 9);
+    addFrame("spark_03.png", 10, 10);
+    addFrame("spark_04.png", 11, 11);
+    struct Case {
+        int frames;
+        float delay;
+        bool fixedStep;
+    };
+    const Case cases[] = {{3, 0.15f, true},        {3, 0.15f, false}, {4, 2.f, true},          {2, 1.f / 60.f, true},
+                          {4, 1.f / 60.f, false},  {3, 0.1f, true},   {2, 0.05f / 3.f, false}, {1, 0.2f, true}};
+    const double uneven[] = {0.0151, 1.0 / 60.0, 0.0213, 0.0099, 0.0334, 0.017, 0.1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " x " << c.delay << (c.fixedStep ? " fixed" : " uneven"));
+        director()->setFixedStep(c.fixedStep);
+        std::vector<SpriteFrame*> frames;
+        for (int i = 1; i <= c.frames; ++i) {
+            frames.push_back(SpriteFrameCache::getInstance()->getSpriteFrameByName("spark_0" + std::to_string(i) + ".png"));
+        }
+        Sprite* fast = Sprite::createWithSpriteFrameName("spark_04.png");
+        Sprite* reference = Sprite::createWithSpriteFrameName("spark_04.png");
+        scene()->addChild(fast);
+        scene()->addChild(reference);
+        fast->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, c.delay))));
+        reference->runAction(
+            RepeatForever::create(EveryStep::create(Animate::create(Animation::createWithSpriteFrames(frames, c.delay)))));
+        int changes = 0;
+        std::string last = fast->getSpriteFrameName();
+        for (int frame = 1; frame <= 3000; ++frame) {
+            if (c.fixedStep) {
+                stepFrames(1);
+            } else {
+                director()->mainLoop(uneven[frame % 7]);
+            }
+            ASSERT_EQ(fast->getSpriteFrameName(), reference->getSpriteFrameName()) << "frame " << frame;
+            if (fast->getSpriteFrameName() != last) ++changes;
+            last = fast->getSpriteFrameName();
+        }
+        // Loops longer than a frame show their pictures in turn (a loop of two 1/60 s frames shows only its last).
+        if (c.frames > 1 && c.delay > 0.02f) {
+            EXPECT_GT(changes, 10);
+        }
+        fast->removeFromParent();
+        reference->removeFromParent();
+    }
 }
 
 TEST_F(ActionTiming, PausedTargetsKeepTheirElapsedTimeAndResumeExactly) {

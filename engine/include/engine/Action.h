@@ -12,6 +12,7 @@
 // Repeat restarts its child). An action removed from outside (stopAllActions, stopAction, clean-up) is dropped
 // without its stop() hook, leaving the target wherever it was.
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -74,6 +75,22 @@ public:
     ActionInterval* clone() const override = 0;
 
 protected:
+    // An action whose elapsed time reaches its duration within this is complete.
+    static constexpr double kCompletionTolerance = 1e-6;
+    // The two halves of step(): adds dt to the elapsed time and tells whether that completes the action (then
+    // it is done); the progress step() applies at an elapsed time short of complete.
+    bool advance(float dt) {
+        elapsed_ = firstTick_ ? dt : elapsed_ + dt;
+        firstTick_ = false;
+        const double duration = duration_;
+        const bool finished = elapsed_ >= duration - kCompletionTolerance;
+        if (finished) done_ = true;
+        return finished;
+    }
+    float progressAt(double elapsed) const {
+        const double duration = duration_;
+        return static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0));
+    }
     double elapsed_ = 0.0;
     bool firstTick_ = true;
     bool done_ = false;

@@ -143,6 +143,33 @@ protected:
     Vec2 start_;
 };
 
+// Moves several nodes, each by its own delta, on one clock: each node gets exactly the steps its own MoveBy of
+// the same duration would give it, for the cost of one action. It runs on any node (its clock) and steps when
+// that node does, so run it on a node that pauses and leaves the tree with the moved ones (one of them, or a
+// sibling). A moved node is moved only while it is running and not paused; otherwise it stays where it is.
+// From its start the action keeps the moved nodes alive (its own target excepted: that one keeps the action).
+class MoveEachBy : public ActionInterval {
+public:
+    struct Move {
+        Node* node = nullptr;
+        Vec2 delta;
+    };
+    static MoveEachBy* create(float duration, const std::vector<Move>& moves);
+    MoveEachBy* clone() const override;
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    ~MoveEachBy() override;
+private:
+    struct Moving {
+        Node* node = nullptr;
+        Vec2 delta;
+        Vec2 previous;
+        Vec2 start;
+        bool retained = false;
+    };
+    std::vector<Moving> moves_;
+};
+
 // Delta = target − position at start, applied incrementally like MoveBy.
 class MoveTo : public MoveBy {
 public:
@@ -274,12 +301,18 @@ public:
     static Animate* create(Animation* animation);
     Animate* clone() const override;
     void startWithTarget(Node* target) override;
+    // Between two frame changes a step only counts time.
+    void step(float dt) override;
     void update(float t) override;
     Animation* getAnimation() const;
     ~Animate() override;
 private:
+    int frameAt(float t) const;
+    double shownUntil() const;
     Animation* animation_ = nullptr;
     int shown_ = -1;
+    // Steps whose elapsed time stays below this keep the frame shown now.
+    double holdUntil_ = 0.0;
     // The target as a sprite, looked up once per target rather than every frame.
     const Node* castFrom_ = nullptr;
     Sprite* sprite_ = nullptr;

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-// Completion tolerance: an action whose elapsed time reaches its duration within this is complete.
-constexpr double kCompletionTolerance = 1e-6;
-}  // namespace
 
 bool Action::isDone() const { return true; }
 
@@ -37,17 +33,8 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
-        elapsed_ = dt;
-    } else {
-        elapsed_ += dt;
-    }
-    double duration = duration_;
-    bool finished = elapsed_ >= duration - kCompletionTolerance;
-    float t = finished ? 1.f : static_cast<float>(std::clamp(elapsed_ / duration, 0.0, 1.0));
-    if (finished) done_ = true;
-    update(t);
+    const bool finished = advance(dt);
+    update(finished ? 1.f : progressAt(elapsed_));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

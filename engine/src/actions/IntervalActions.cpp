@@ -1,6 +1,7 @@
 // Actions over time that change one property of their target.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Actions.h"
 #include "engine/Animation.h"
@@ -23,6 +24,15 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+// One incremental move step: keeps whatever moved the node since the previous step, then puts it at
+// start + offset.
+void moveStep(Node& node, Vec2& start, Vec2& previous, Vec2 offset) {
+    start += node.getPosition() - previous;
+    Vec2 position = start + offset;
+    node.setPosition(position);
+    previous = position;
+}
+
 }  // namespace
 
 // --- Moves (incremental) --------------------------------------------------------------------------------
@@ -41,11 +51,52 @@ void MoveBy::startWithTarget(Node* target) {
 
 // Whatever moved the node since the last step (another action, game code) is kept.
 void MoveBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->getPosition() - previous_;
-    Vec2 position = start_ + delta_ * t;
-    target_->setPosition(position);
-    previous_ = position;
+    if (target_) moveStep(*target_, start_, previous_, delta_ * t);
+}
+
+MoveEachBy* MoveEachBy::create(float duration, const std::vector<Move>& moves) {
+    auto* action = new MoveEachBy();
+    action->moves_.reserve(moves.size());
+    for (const Move& move : moves) {
+        if (move.node) {
+            action->moves_.push_back(Moving{move.node, move.delta, {}, {}, false});
+        } else {
+            log("engine", "MoveEachBy: null node skipped");
+        }
+    }
+    return made(action, duration);
+}
+
+MoveEachBy* MoveEachBy::clone() const {
+    std::vector<Move> moves;
+    moves.reserve(moves_.size());
+    for (const Moving& moving : moves_) moves.push_back(Move{moving.node, moving.delta});
+    return create(duration_, moves);
+}
+
+MoveEachBy::~MoveEachBy() {
+    for (Moving& moving : moves_) {
+        if (moving.retained) moving.node->release();
+    }
+}
+
+// The target is not retained: its own action list holds this action, so retaining it would keep both alive.
+void MoveEachBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    for (Moving& moving : moves_) {
+        if (!moving.retained && moving.node != target) {
+            moving.node->retain();
+            moving.retained = true;
+        }
+        moving.previous = moving.start = moving.node->getPosition();
+    }
+}
+
+void MoveEachBy::update(float t) {
+    for (Moving& moving : moves_) {
+        Node& node = *moving.node;
+        if (node.isRunning() && !node.isPaused()) moveStep(node, moving.start, moving.previous, moving.delta * t);
+    }
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
@@ -76,11 +127,7 @@ void JumpBy::startWithTarget(Node* target) {
 void JumpBy::update(float t) {
     if (!target_) return;
     float f = std::fmod(t * static_cast<float>(jumps_), 1.f);
-    Vec2 offset{delta_.x * t, height_ * 4.f * f * (1.f - f) + delta_.y * t};
-    start_ += target_->getPosition() - previous_;
-    Vec2 position = start_ + offset;
-    target_->setPosition(position);
-    previous_ = position;
+    moveStep(*target_, start_, previous_, Vec2{delta_.x * t, height_ * 4.f * f * (1.f - f) + delta_.y * t});
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
@@ -251,9 +298,16 @@ Animation* Animate::getAnimation() const { return animation_; }
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shown_ = -1;
+    holdUntil_ = 0.0;
     castFrom_ = target_;
     sprite_ = dynamic_cast<Sprite*>(target_);
 }
+
+int Animate::frameAt(float t) const {
+    const int count = static_cast<int>(animation_->getFrames().size());
+    return std::clamp(static_cast<int>(std::floor(t * static_cast<float>(count) + 1e-4f)), 0, count - 1);
+}
+
 // Frame k shows from k × delay; the last frame stays.
 void Animate::update(float t) {
     if (target_ != castFrom_) {
@@ -263,11 +317,28 @@ void Animate::update(float t) {
     Sprite* sprite = sprite_;
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
-    const int count = static_cast<int>(frames.size());
-    const int index = std::clamp(static_cast<int>(std::floor(t * static_cast<float>(count) + 1e-4f)), 0, count - 1);
+    const int index = frameAt(t);
     if (index == shown_) return;
     shown_ = index;
     sprite->setSpriteFrame(frames[static_cast<size_t>(index)].get());
+}
+
+void Animate::step(float dt) {
+    const bool finished = advance(dt);
+    if (!finished && elapsed_ < holdUntil_) return;
+    update(finished ? 1.f : progressAt(elapsed_));
+    holdUntil_ = finished ? 0.0 : shownUntil();
+}
+
+// How long the frame shown now surely stays: a little short of the next frame's start, checked with the very
+// sums a step does. Each of them only grows with the elapsed time, so every earlier time shows this frame too.
+double Animate::shownUntil() const {
+    const int count = static_cast<int>(animation_->getFrames().size());
+    if (shown_ < 0 || !sprite_ || target_ != castFrom_) return 0.0;
+    if (shown_ == count - 1) return std::numeric_limits<double>::infinity();
+    const double nextStart = static_cast<double>(duration_) * (shown_ + 1 - 1e-4) / count;
+    const double bound = nextStart * (1.0 - 1e-5);
+    return frameAt(progressAt(bound)) == shown_ ? bound : 0.0;
 }
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
