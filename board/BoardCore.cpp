@@ -78,8 +78,8 @@ void BoardCore::collectCluster(BoardEgg& start, bool sameKind, std::vector<Board
 std::vector<BoardEgg*> BoardCore::getListFloatingBalls() const {
     list_.resetProcess();
     std::vector<BoardEgg*> floating, component, stack, around;
-    const std::vector<BoardEgg*> eggs = list_.eggs();
-    for (BoardEgg* egg : eggs) {
+    // The walk reads the list and never changes it, so it goes through the list's own vector.
+    for (BoardEgg* egg : list_.eggs()) {
         if (egg->getIsProcess()) continue;
         collectCluster(*egg, false, component, stack, around);
         if (component.empty() || rules_->holdsComponent(component)) continue;

@@ -1,5 +1,7 @@
 #include "board/NodeKit.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,38 @@ float boxBottom(const engine::Node& node) {
     float bottom = corners[0];
     for (float y : corners) bottom = lowerOf(bottom, y);
     return bottom;
+}
+
+bool BoxBottomTest::above(const engine::Node& node, float line) {
+    const engine::Vec2& anchor = node.getAnchorPoint();
+    const engine::Size& size = node.getContentSize();
+    const uint32_t shape[6] = {std::bit_cast<uint32_t>(node.getScaleX()), std::bit_cast<uint32_t>(node.getScaleY()),
+                               std::bit_cast<uint32_t>(anchor.x),          std::bit_cast<uint32_t>(anchor.y),
+                               std::bit_cast<uint32_t>(size.width),        std::bit_cast<uint32_t>(size.height)};
+    uint32_t differs = 0;
+    for (size_t i = 0; i < 6; ++i) differs |= shape[i] ^ shape_[i];
+    if (differs != 0 || std::isnan(reach_)) {
+        // Each corner lies off the position by scale x (anchor to edge) along the turned x axis and scale y
+        // (anchor to edge) along the turned y axis; a sine or cosine is at most 1, so the corners' heights stay
+        // within the reach of the position's.
+        std::copy(std::begin(shape), std::end(shape), std::begin(shape_));
+        const engine::Vec2 pivot = node.getAnchorPointInPoints();
+        const double reachX = std::max(std::fabs(static_cast<double>(pivot.x)),
+                                       std::fabs(static_cast<double>(size.width) - static_cast<double>(pivot.x)));
+        const double reachY = std::max(std::fabs(static_cast<double>(pivot.y)),
+                                       std::fabs(static_cast<double>(size.height) - static_cast<double>(pivot.y)));
+        reach_ = std::fabs(static_cast<double>(node.getScaleX())) * reachX +
+                 std::fabs(static_cast<double>(node.getScaleY())) * reachY;
+    }
+    // The transform's float rounding (a few ulps of the heights and reach involved) is far inside the margin; a
+    // NaN, or heights near the float range's ends, take the exact path.
+    constexpr double kMargin = 1e-5;
+    constexpr double kTiny = 1e-37;  // the rounding of heights near the smallest floats
+    constexpr double kHuge = 1e37;   // heights the transform's floats hold without overflowing
+    const auto y = static_cast<double>(node.getPositionY());
+    const double magnitude = std::fabs(y) + 4.0 * reach_;
+    if (magnitude < kHuge && y - reach_ - kMargin * magnitude - kTiny > static_cast<double>(line)) return true;
+    return boxBottom(node) > line;
 }
 
 }  // namespace NodeKit
