@@ -16,6 +16,17 @@ struct BoxCase {
     engine::Size size;
 };
 
+engine::RefPtr<engine::Node> nodeOf(const BoxCase& c) {
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    node->setRotation(c.rotation);
+    node->setScaleX(c.scaleX);
+    node->setScaleY(c.scaleY);
+    node->setAnchorPoint(c.anchor);
+    node->setContentSize(c.size);
+    node->setPosition(c.position);
+    return node;
+}
+
 // The rope reads box bottoms its own way: they must be the box's, turned or not, mirrored, squashed to nothing.
 TEST(NodeKit, BoxBottomIsTheBoundingBoxBottom) {
     const BoxCase cases[] = {
@@ -31,14 +42,8 @@ TEST(NodeKit, BoxBottomIsTheBoundingBoxBottom) {
         {180.f, 1.f, 1.f, {1.f, 1.f}, {0.f, 0.f}, {3.f, 4.f}},
     };
     for (const BoxCase& c : cases) {
-        engine::RefPtr<engine::Node> held(engine::Node::create());
+        engine::RefPtr<engine::Node> held = nodeOf(c);
         engine::Node& node = *held;
-        node.setRotation(c.rotation);
-        node.setScaleX(c.scaleX);
-        node.setScaleY(c.scaleY);
-        node.setAnchorPoint(c.anchor);
-        node.setContentSize(c.size);
-        node.setPosition(c.position);
         const float expected = node.getBoundingBox().getMinY();
         const float bottom = NodeKit::boxBottom(node);
         if (std::isnan(expected)) {
@@ -90,14 +95,8 @@ TEST(NodeKit, BoxBottomTestAnswersAsTheBoxBottom) {
     NodeKit::BoxBottomTest test;
     int differing = 0;
     for (const BoxCase& c : wall) {
-        engine::RefPtr<engine::Node> held(engine::Node::create());
+        engine::RefPtr<engine::Node> held = nodeOf(c);
         engine::Node& node = *held;
-        node.setRotation(c.rotation);
-        node.setScaleX(c.scaleX);
-        node.setScaleY(c.scaleY);
-        node.setAnchorPoint(c.anchor);
-        node.setContentSize(c.size);
-        node.setPosition(c.position);
         const float bottom = NodeKit::boxBottom(node);
         const float y = c.position.y;
         std::vector<float> lines = {bottom, std::nextafter(bottom, -INFINITY), std::nextafter(bottom, INFINITY),
