@@ -55,13 +55,14 @@ public:
     }
 
     // The cell the grid last worked out for the egg and what from: a moving wall keeps every egg's x and
-    // shift, and its row for many frames, so most frames need no new one. Kept by BoardCore::snapToGrid.
+    // shift, and its row for many frames, so most frames need no new one. Kept by BoardCore::snapToGrid, which
+    // compares the inputs bit by bit (the same bits give the same cell).
     struct GridMemo {
-        float x = 0.f, addition = 0.f, left = 0.f, width = 0.f;
-        int rounding = -1, lastUnshifted = 0, lastShifted = 0;
+        // Float bits of x, addition, grid left and egg width; rounding, last unshifted and shifted columns.
+        uint32_t x = 0, addition = 0, left = 0, width = 0, rounding = ~0u, lastUnshifted = 0, lastShifted = 0;
         int column = 0;
-        float pitch = 0.f;
-        RowSpan rows;  // at that pitch
+        uint32_t pitch = 0;  // float bits
+        RowSpan rows;        // at that pitch
     };
     GridMemo& gridMemo() const { return gridMemo_; }
 

@@ -1,7 +1,6 @@
 #include "board/NodeKit.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,36 +53,37 @@ float boxBottom(const engine::Node& node) {
     return bottom;
 }
 
-bool BoxBottomTest::above(const engine::Node& node, float line) {
-    const engine::Vec2& anchor = node.getAnchorPoint();
+void BoxBottomTest::refresh(const engine::Node& node, float line) {
     const engine::Size& size = node.getContentSize();
-    const uint32_t shape[6] = {std::bit_cast<uint32_t>(node.getScaleX()), std::bit_cast<uint32_t>(node.getScaleY()),
-                               std::bit_cast<uint32_t>(anchor.x),          std::bit_cast<uint32_t>(anchor.y),
-                               std::bit_cast<uint32_t>(size.width),        std::bit_cast<uint32_t>(size.height)};
-    uint32_t differs = 0;
-    for (size_t i = 0; i < 6; ++i) differs |= shape[i] ^ shape_[i];
-    if (differs != 0 || std::isnan(reach_)) {
-        // Each corner lies off the position by scale x (anchor to edge) along the turned x axis and scale y
-        // (anchor to edge) along the turned y axis; a sine or cosine is at most 1, so the corners' heights stay
-        // within the reach of the position's.
-        std::copy(std::begin(shape), std::end(shape), std::begin(shape_));
-        const engine::Vec2 pivot = node.getAnchorPointInPoints();
-        const double reachX = std::max(std::fabs(static_cast<double>(pivot.x)),
-                                       std::fabs(static_cast<double>(size.width) - static_cast<double>(pivot.x)));
-        const double reachY = std::max(std::fabs(static_cast<double>(pivot.y)),
-                                       std::fabs(static_cast<double>(size.height) - static_cast<double>(pivot.y)));
-        reach_ = std::fabs(static_cast<double>(node.getScaleX())) * reachX +
-                 std::fabs(static_cast<double>(node.getScaleY())) * reachY;
-    }
-    // The transform's float rounding (a few ulps of the heights and reach involved) is far inside the margin; a
-    // NaN, or heights near the float range's ends, take the exact path.
+    shape_[0] = bitsOf(node.getScaleX());
+    shape_[1] = bitsOf(node.getScaleY());
+    shape_[2] = bitsOf(node.getAnchorPoint().x);
+    shape_[3] = bitsOf(node.getAnchorPoint().y);
+    shape_[4] = bitsOf(size.width);
+    shape_[5] = bitsOf(size.height);
+    line_ = bitsOf(line);
+    ready_ = true;
+    // Each corner lies off the position by scale x (anchor to edge) along the turned x axis and scale y (anchor
+    // to edge) along the turned y axis; a sine or cosine is at most 1, so the corners' heights stay within the
+    // reach of the position's. The transform's float rounding, a few float ulps of the heights and the reach,
+    // is far inside kMargin of them: the box bottom is above the line when
+    //     y − m·|y| > line + reach·(1 + 4m) + tiny,
+    // which holds for every y above the clearance worked out here (for y ≥ 0 and for y < 0 alike).
     constexpr double kMargin = 1e-5;
     constexpr double kTiny = 1e-37;  // the rounding of heights near the smallest floats
-    constexpr double kHuge = 1e37;   // heights the transform's floats hold without overflowing
-    const auto y = static_cast<double>(node.getPositionY());
-    const double magnitude = std::fabs(y) + 4.0 * reach_;
-    if (magnitude < kHuge && y - reach_ - kMargin * magnitude - kTiny > static_cast<double>(line)) return true;
-    return boxBottom(node) > line;
+    const engine::Vec2 pivot = node.getAnchorPointInPoints();
+    const double reachX = std::max(std::fabs(static_cast<double>(pivot.x)),
+                                   std::fabs(static_cast<double>(size.width) - static_cast<double>(pivot.x)));
+    const double reachY = std::max(std::fabs(static_cast<double>(pivot.y)),
+                                   std::fabs(static_cast<double>(size.height) - static_cast<double>(pivot.y)));
+    const double reach = std::fabs(static_cast<double>(node.getScaleX())) * reachX +
+                         std::fabs(static_cast<double>(node.getScaleY())) * reachY;
+    const double base = static_cast<double>(line) + reach * (1.0 + 4.0 * kMargin) + kTiny;
+    if (!(reach < static_cast<double>(kHugeHeight))) {
+        clear_ = INFINITY;  // a NaN or an enormous reach: always the exact path
+    } else {
+        clear_ = base >= 0.0 ? base / (1.0 - kMargin) : base / (1.0 + kMargin);  // NaN with a NaN line
+    }
 }
 
 }  // namespace NodeKit

@@ -79,7 +79,8 @@ TEST(NodeKit, BoxBottomTestAnswersAsTheBoxBottom) {
         }
         for (int k = 0; k <= i % 4; ++k) {
             BoxCase egg = shape;
-            egg.rotation = (i + k) % 3 != 0 ? rotations[static_cast<size_t>(i + k) % std::size(rotations)] : pick(-360.f, 360.f);
+            const size_t turn = draw() % (std::size(rotations) + 4);
+            egg.rotation = turn < std::size(rotations) ? rotations[turn] : pick(-360.f, 360.f);
             egg.position = {pick(-magnitude, magnitude), pick(-magnitude, magnitude)};
             wall.push_back(egg);
         }
@@ -92,24 +93,30 @@ TEST(NodeKit, BoxBottomTestAnswersAsTheBoxBottom) {
     wall.push_back({0.f, 1.f, 1.f, {0.5f, 0.5f}, {0.f, INFINITY}, {34.f, 36.f}});
     wall.push_back({0.f, 1.f, 1.f, {NAN, 0.5f}, {0.f, 4.f}, {34.f, 36.f}});
     wall.push_back({0.f, 1.f, 1.f, {0.5f, 0.5f}, {0.f, 1e-40f}, {1e-39f, 1e-39f}});
+    // Each line is asked of the egg before (its shape was the last asked), then of the egg (same line, its own
+    // shape), as a pass over a wall asks.
     NodeKit::BoxBottomTest test;
     int differing = 0;
+    engine::RefPtr<engine::Node> before = nodeOf(wall.front());
     for (const BoxCase& c : wall) {
         engine::RefPtr<engine::Node> held = nodeOf(c);
-        engine::Node& node = *held;
-        const float bottom = NodeKit::boxBottom(node);
+        const float bottom = NodeKit::boxBottom(*held);
         const float y = c.position.y;
         std::vector<float> lines = {bottom, std::nextafter(bottom, -INFINITY), std::nextafter(bottom, INFINITY),
                                     bottom - 1.f, bottom + 1.f, y, y - 3.f, y - 200.f, y + 5.f, -INFINITY, INFINITY, NAN};
         for (int k = 0; k < 8; ++k) lines.push_back(pick(-1e6f, 1e6f));
         for (float line : lines) {
-            const bool above = test.above(node, line);
-            if (above != (bottom > line)) {
-                ++differing;
-                ADD_FAILURE() << "rotation " << c.rotation << " scale " << c.scaleX << "x" << c.scaleY << " at y " << y
-                              << ": bottom " << bottom << " against line " << line;
+            for (const engine::Node* node : {before.get(), held.get()}) {
+                const float expected = NodeKit::boxBottom(*node);
+                if (test.above(*node, line) != (expected > line)) {
+                    ++differing;
+                    ADD_FAILURE() << "rotation " << node->getRotation() << " scale " << node->getScaleX() << "x"
+                                  << node->getScaleY() << " at y " << node->getPositionY() << ": bottom " << expected
+                                  << " against line " << line;
+                }
             }
         }
+        before = held;
     }
     EXPECT_EQ(differing, 0);
     engine::AutoreleasePool::current().drain();
