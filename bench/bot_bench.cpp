@@ -66,7 +66,8 @@ void BM_BotEndlessGame(benchmark::State& state) {
     state.counters["shots"] = bot.figures().shots;
     state.counters["games"] = bot.figures().gamesStarted;
 }
-BENCHMARK(BM_BotEndlessGame)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+// Wall time, not the thread's own CPU time: the figure is per wall second, whatever runs beside the game.
+BENCHMARK(BM_BotEndlessGame)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
 
 void BM_SolverStages(benchmark::State& state) {
     host::Runtime& program = runtime();
