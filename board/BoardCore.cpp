@@ -1,5 +1,6 @@
 #include "board/BoardCore.h"
 
+#include <bit>
 #include <utility>
 
 BoardCore::BoardCore(std::unique_ptr<BoardRules> rules) : rules_(std::move(rules)) {}
@@ -12,24 +13,42 @@ float BoardCore::getAdditionFromBall(const BoardEgg& egg, int row) const {
     return geometry_.additionFor(egg.getAddition(), egg.row(), row);
 }
 
-void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule) const {
+namespace {
+uint32_t bitsOf(float value) { return std::bit_cast<uint32_t>(value); }
+uint32_t bitsOf(int value) { return static_cast<uint32_t>(value); }
+}  // namespace
+
+BoardCore::SnapPass BoardCore::snapPass(const ColumnRule& rule) const {
+    return {bitsOf(geometry_.left),
+            bitsOf(geometry_.eggWidth),
+            bitsOf(static_cast<int>(rule.rounding)),
+            bitsOf(rule.lastUnshiftedColumn),
+            bitsOf(rule.lastShiftedColumn),
+            bitsOf(geometry_.rowPitch)};
+}
+
+void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule) const { snapToGrid(egg, rule, snapPass(rule)); }
+
+inline void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule, const SnapPass& pass) const {
     const engine::Vec2 p = egg.eggPosition();
     const float addition = egg.getAddition();
     BoardEgg::GridMemo& memo = egg.gridMemo();
-    if (!(memo.x == p.x && memo.addition == addition && memo.left == geometry_.left && memo.width == geometry_.eggWidth &&
-          memo.rounding == static_cast<int>(rule.rounding) && memo.lastUnshifted == rule.lastUnshiftedColumn &&
-          memo.lastShifted == rule.lastShiftedColumn)) {
-        memo.x = p.x;
-        memo.addition = addition;
-        memo.left = geometry_.left;
-        memo.width = geometry_.eggWidth;
-        memo.rounding = static_cast<int>(rule.rounding);
-        memo.lastUnshifted = rule.lastUnshiftedColumn;
-        memo.lastShifted = rule.lastShiftedColumn;
+    const uint32_t x = bitsOf(p.x), shift = bitsOf(addition);
+    const uint32_t differs = (x ^ memo.x) | (shift ^ memo.addition) | (pass.left ^ memo.left) |
+                             (pass.width ^ memo.width) | (pass.rounding ^ memo.rounding) |
+                             (pass.lastUnshifted ^ memo.lastUnshifted) | (pass.lastShifted ^ memo.lastShifted);
+    if (differs != 0) {
+        memo.x = x;
+        memo.addition = shift;
+        memo.left = pass.left;
+        memo.width = pass.width;
+        memo.rounding = pass.rounding;
+        memo.lastUnshifted = pass.lastUnshifted;
+        memo.lastShifted = pass.lastShifted;
         memo.column = geometry_.columnOf(p.x, addition, rule);
     }
-    if (!(memo.pitch == geometry_.rowPitch && memo.rows.holds(p.y))) {
-        memo.pitch = geometry_.rowPitch;
+    if (!(memo.pitch == pass.pitch && memo.rows.holds(p.y))) {
+        memo.pitch = pass.pitch;
         memo.rows = geometry_.rowSpanAt(p.y);
     }
     const int column = memo.column;
@@ -39,9 +58,9 @@ void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule) const {
     }
 }
 
-void BoardCore::snapAllBallsToGrid() const {
-    const ColumnRule rule = rules_->indexColumns();
-    for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg, rule);
+void BoardCore::snapAllBallsToGrid(const ColumnRule& rule) const {
+    const SnapPass pass = snapPass(rule);
+    for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg, rule, pass);
 }
 
 std::vector<BoardEgg*> BoardCore::getListCluster(BoardEgg& start, bool sameKind, bool clearMarks) const {
@@ -78,8 +97,8 @@ void BoardCore::collectCluster(BoardEgg& start, bool sameKind, std::vector<Board
 std::vector<BoardEgg*> BoardCore::getListFloatingBalls() const {
     list_.resetProcess();
     std::vector<BoardEgg*> floating, component, stack, around;
-    const std::vector<BoardEgg*> eggs = list_.eggs();
-    for (BoardEgg* egg : eggs) {
+    // The walk reads the list and never changes it, so it goes through the list's own vector.
+    for (BoardEgg* egg : list_.eggs()) {
         if (egg->getIsProcess()) continue;
         collectCluster(*egg, false, component, stack, around);
         if (component.empty() || rules_->holdsComponent(component)) continue;

@@ -37,7 +37,8 @@ public:
     void snapToGrid(BoardEgg& egg) const { snapToGrid(egg, rules_->indexColumns()); }
     // The same with the rules' index columns asked once for a pass over many eggs.
     void snapToGrid(BoardEgg& egg, const ColumnRule& indexColumns) const;
-    void snapAllBallsToGrid() const;
+    void snapAllBallsToGrid() const { snapAllBallsToGrid(rules_->indexColumns()); }
+    void snapAllBallsToGrid(const ColumnRule& indexColumns) const;
 
     // The group of `start` (depth first, neighbours in list order). With `sameKind`, only eggs whose kind
     // matches the start's. With `clearMarks`, every visited mark is cleared first.
@@ -61,6 +62,12 @@ public:
     void settleShot(BoardEgg& shot, const BoardEgg& hit) const;
 
 private:
+    // What every egg's cell follows from besides its own x, shift and height, for a pass over many eggs.
+    struct SnapPass {
+        uint32_t left, width, rounding, lastUnshifted, lastShifted, pitch;
+    };
+    SnapPass snapPass(const ColumnRule& indexColumns) const;
+    void snapToGrid(BoardEgg& egg, const ColumnRule& indexColumns, const SnapPass& pass) const;
     // getListCluster into `group`, with the caller's work space (marks not cleared).
     void collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group, std::vector<BoardEgg*>& stack,
                         std::vector<BoardEgg*>& around) const;

@@ -19,28 +19,29 @@ public:
     virtual engine::Vec2 eggPosition() const = 0;
     virtual void setEggPosition(const engine::Vec2& position) = 0;
 
-    virtual bool getIsShooting() const { return isShooting_; }
-    virtual void setIsShooting(bool shooting) { isShooting_ = shooting; }
-    virtual bool getOnTop() const { return onTop_; }
-    virtual void setOnTop(bool onTop) { onTop_ = onTop; }
-    virtual engine::Vec2 getDirection() const { return direction_; }
-    virtual void setDirection(const engine::Vec2& direction) { direction_ = direction; }
-    virtual BallColor getBallColor() const { return ballColor_; }
-    virtual void setBallColor(BallColor kind) { ballColor_ = kind; }
-    virtual BallBonus getBallBonus() const { return ballBonus_; }
-    virtual float getAddition() const { return addition_; }
-    virtual void setAddition(float addition) { addition_ = addition; }
-    virtual engine::Vec2 getBeforeMoveUpPosition() const { return beforeMoveUpPosition_; }
-    virtual void setBeforeMoveUpPosition(const engine::Vec2& p) { beforeMoveUpPosition_ = p; }
-    virtual engine::Vec2 getMatrixIndex() const { return matrixIndex_; }
-    virtual bool getIsProcess() const { return isProcess_; }
-    virtual void setIsProcess(bool process) { isProcess_ = process; }
-    virtual bool getIsAddExplosive() const { return isAddExplosive_; }
-    virtual void setIsAddExplosive(bool explosive) { isAddExplosive_ = explosive; }
-    virtual bool getIsShaking() const { return isShaking_; }
-    virtual void setIsShaking(bool shaking) { isShaking_ = shaking; }
-    virtual bool getIsTarget() const { return isTarget_; }
-    virtual void setIsTarget(bool target) { isTarget_ = target; }
+    // Plain fields: every frame reads them for every egg, so they are not virtual.
+    bool getIsShooting() const { return isShooting_; }
+    void setIsShooting(bool shooting) { isShooting_ = shooting; }
+    bool getOnTop() const { return onTop_; }
+    void setOnTop(bool onTop) { onTop_ = onTop; }
+    engine::Vec2 getDirection() const { return direction_; }
+    void setDirection(const engine::Vec2& direction) { direction_ = direction; }
+    BallColor getBallColor() const { return ballColor_; }
+    void setBallColor(BallColor kind) { ballColor_ = kind; }
+    BallBonus getBallBonus() const { return ballBonus_; }
+    float getAddition() const { return addition_; }
+    void setAddition(float addition) { addition_ = addition; }
+    engine::Vec2 getBeforeMoveUpPosition() const { return beforeMoveUpPosition_; }
+    void setBeforeMoveUpPosition(const engine::Vec2& p) { beforeMoveUpPosition_ = p; }
+    engine::Vec2 getMatrixIndex() const { return matrixIndex_; }
+    bool getIsProcess() const { return isProcess_; }
+    void setIsProcess(bool process) { isProcess_ = process; }
+    bool getIsAddExplosive() const { return isAddExplosive_; }
+    void setIsAddExplosive(bool explosive) { isAddExplosive_ = explosive; }
+    bool getIsShaking() const { return isShaking_; }
+    void setIsShaking(bool shaking) { isShaking_ = shaking; }
+    bool getIsTarget() const { return isTarget_; }
+    void setIsTarget(bool target) { isTarget_ = target; }
 
     // Stores the cell; the egg node also decides its visibility from the row.
     void setMatrixIndex(const engine::Vec2& cell);
@@ -54,13 +55,14 @@ public:
     }
 
     // The cell the grid last worked out for the egg and what from: a moving wall keeps every egg's x and
-    // shift, and its row for many frames, so most frames need no new one. Kept by BoardCore::snapToGrid.
+    // shift, and its row for many frames, so most frames need no new one. Kept by BoardCore::snapToGrid, which
+    // compares the inputs bit by bit (the same bits give the same cell).
     struct GridMemo {
-        float x = 0.f, addition = 0.f, left = 0.f, width = 0.f;
-        int rounding = -1, lastUnshifted = 0, lastShifted = 0;
+        // Float bits of x, addition, grid left and egg width; rounding, last unshifted and shifted columns.
+        uint32_t x = 0, addition = 0, left = 0, width = 0, rounding = ~0u, lastUnshifted = 0, lastShifted = 0;
         int column = 0;
-        float pitch = 0.f;
-        RowSpan rows;  // at that pitch
+        uint32_t pitch = 0;  // float bits
+        RowSpan rows;        // at that pitch
     };
     GridMemo& gridMemo() const { return gridMemo_; }
 

@@ -145,9 +145,10 @@ bool BoardLayer::watchDangerLine(const std::function<void()>& onLine) {
     const float ropeTop = rope->getBoundingBox().getMaxY();
     float line = ropeTop;
     bool touching = false;
+    NodeKit::BoxBottomTest test;
     for (BoardEgg* boardEgg : core_.list().eggs()) {
         auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (NodeKit::boxBottom(*egg) > line) continue;
+        if (test.above(*egg, line)) continue;
         if (egg->getNumberOfRunningActions() == 0) {
             egg->runAction(engine::RepeatForever::create(engine::Blink::create(1.f, 2)));
             line = ropeTop + 3.f;

@@ -197,9 +197,10 @@ void BoardList::visitAround(engine::Vec2 point, float radius, engine::Vec2 exclu
             for (BoardEgg* egg : slots_) {
                 const engine::Vec2 p = egg->eggPosition();
                 if (p.y < low) low = p.y;
-                if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
+                // The distance first: most eggs are out of reach, and their cells need not be read.
                 const float square = squareOf(p, point);
                 if (!(square <= limit)) continue;
+                if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
                 if (!withinOne(static_cast<int64_t>(std::floor(p.x / radius)), bx) ||
                     !withinOne(static_cast<int64_t>(std::floor(p.y / radius)), by)) {
                     continue;
@@ -275,8 +276,9 @@ BoardEgg* BoardList::firstAround(engine::Vec2 point, float radius, engine::Vec2 
         for (BoardEgg* egg : slots_) {
             const engine::Vec2 p = egg->eggPosition();
             if (p.y < low) low = p.y;
+            if (!(squareOf(p, point) <= limit)) continue;
             if (egg->column() == excludedColumn && egg->row() == excludedRow) continue;
-            if (squareOf(p, point) <= limit) return egg;
+            return egg;
         }
         lowY_ = low;
         return nullptr;

@@ -1,5 +1,6 @@
 #include "board/NodeKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,39 @@ float boxBottom(const engine::Node& node) {
     float bottom = corners[0];
     for (float y : corners) bottom = lowerOf(bottom, y);
     return bottom;
+}
+
+void BoxBottomTest::refresh(const engine::Node& node, float line) {
+    const engine::Size& size = node.getContentSize();
+    shape_[0] = bitsOf(node.getScaleX());
+    shape_[1] = bitsOf(node.getScaleY());
+    shape_[2] = bitsOf(node.getAnchorPoint().x);
+    shape_[3] = bitsOf(node.getAnchorPoint().y);
+    shape_[4] = bitsOf(size.width);
+    shape_[5] = bitsOf(size.height);
+    line_ = bitsOf(line);
+    ready_ = true;
+    // Each corner lies off the position by scale x (anchor to edge) along the turned x axis and scale y (anchor
+    // to edge) along the turned y axis; a sine or cosine is at most 1, so the corners' heights stay within the
+    // reach of the position's. The transform's float rounding, a few float ulps of the heights and the reach,
+    // is far inside kMargin of them: the box bottom is above the line when
+    //     y − m·|y| > line + reach·(1 + 4m) + tiny,
+    // which holds for every y above the clearance worked out here (for y ≥ 0 and for y < 0 alike).
+    constexpr double kMargin = 1e-5;
+    constexpr double kTiny = 1e-37;  // the rounding of heights near the smallest floats
+    const engine::Vec2 pivot = node.getAnchorPointInPoints();
+    const double reachX = std::max(std::fabs(static_cast<double>(pivot.x)),
+                                   std::fabs(static_cast<double>(size.width) - static_cast<double>(pivot.x)));
+    const double reachY = std::max(std::fabs(static_cast<double>(pivot.y)),
+                                   std::fabs(static_cast<double>(size.height) - static_cast<double>(pivot.y)));
+    const double reach = std::fabs(static_cast<double>(node.getScaleX())) * reachX +
+                         std::fabs(static_cast<double>(node.getScaleY())) * reachY;
+    const double base = static_cast<double>(line) + reach * (1.0 + 4.0 * kMargin) + kTiny;
+    if (!(reach < static_cast<double>(kHugeHeight))) {
+        clear_ = INFINITY;  // a NaN or an enormous reach: always the exact path
+    } else {
+        clear_ = base >= 0.0 ? base / (1.0 - kMargin) : base / (1.0 + kMargin);  // NaN with a NaN line
+    }
 }
 
 }  // namespace NodeKit

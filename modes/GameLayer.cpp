@@ -90,22 +90,19 @@ void GameLayer::stepWall(float step) {
 }
 
 void GameLayer::updateBalls(float dt) {
-    int lowest = 25;
-    const ColumnRule columns = core().rules().indexColumns();
     const bool rising = isWallRising();
     const float rise = EndlessRules::kRisingSpeed * dt;
     const float fall = wallSpeed_ * deviceScale() * dt;
-    for (BoardEgg* boardEgg : core().list().eggs()) {
-        auto* egg = static_cast<BallSprite*>(boardEgg);
-        if (rising) {
-            egg->setPositionY(egg->getPositionY() + rise);
-            core().snapToGrid(*egg, columns);
-        } else if (wallMoving_) {
-            egg->setPositionY(egg->getPositionY() - fall);
-            core().snapToGrid(*egg, columns);
+    // An egg's cell follows from its own position alone: the wall moves, then every egg is snapped.
+    if (rising || wallMoving_) {
+        for (BoardEgg* boardEgg : core().list().eggs()) {
+            auto* egg = static_cast<BallSprite*>(boardEgg);
+            egg->setPositionY(rising ? egg->getPositionY() + rise : egg->getPositionY() - fall);
         }
-        lowest = std::min(lowest, egg->row());
+        core().snapAllBallsToGrid();
     }
+    int lowest = 25;
+    for (const BoardEgg* egg : core().list().eggs()) lowest = std::min(lowest, egg->row());
     const bool touching = watchDangerLine([this] {
         if (!ropeCountdown_.touched()) return;
         wallMoving_ = false;

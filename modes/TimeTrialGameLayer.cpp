@@ -90,11 +90,9 @@ bool TimeTrialGameLayer::stepClocks(float step) {
 
 void TimeTrialGameLayer::moveWall(float dy) {
     topFrame_->setPositionY(topFrame_->getPositionY() + dy);
-    const ColumnRule columns = core().rules().indexColumns();
-    for (BoardEgg* egg : core().list().eggs()) {
-        egg->setEggPosition(egg->eggPosition() + Vec2(0.f, dy));
-        core().snapToGrid(*egg, columns);
-    }
+    // An egg's cell follows from its own position alone: the wall moves, then every egg is snapped.
+    for (BoardEgg* egg : core().list().eggs()) egg->setEggPosition(egg->eggPosition() + Vec2(0.f, dy));
+    core().snapAllBallsToGrid();
 }
 
 void TimeTrialGameLayer::updateBalls(float dt) {
