@@ -27,8 +27,6 @@ BoardCore::SnapPass BoardCore::snapPass(const ColumnRule& rule) const {
             bitsOf(geometry_.rowPitch)};
 }
 
-void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule) const { snapToGrid(egg, rule, snapPass(rule)); }
-
 inline void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule, const SnapPass& pass) const {
     const engine::Vec2 p = egg.eggPosition();
     const float addition = egg.getAddition();
@@ -58,7 +56,8 @@ inline void BoardCore::snapToGrid(BoardEgg& egg, const ColumnRule& rule, const S
     }
 }
 
-void BoardCore::snapAllBallsToGrid(const ColumnRule& rule) const {
+void BoardCore::snapAllBallsToGrid() const {
+    const ColumnRule rule = rules_->indexColumns();
     const SnapPass pass = snapPass(rule);
     for (BoardEgg* egg : list_.eggs()) snapToGrid(*egg, rule, pass);
 }

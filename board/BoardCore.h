@@ -33,12 +33,8 @@ public:
     bool checkIsExistIndex(int column, int row) const { return list_.hasCell(column, row); }
     // Shift of `row` derived from the egg's own shift.
     float getAdditionFromBall(const BoardEgg& egg, int row) const;
-    // Recomputes one egg's cell from its position and its own shift.
-    void snapToGrid(BoardEgg& egg) const { snapToGrid(egg, rules_->indexColumns()); }
-    // The same with the rules' index columns asked once for a pass over many eggs.
-    void snapToGrid(BoardEgg& egg, const ColumnRule& indexColumns) const;
-    void snapAllBallsToGrid() const { snapAllBallsToGrid(rules_->indexColumns()); }
-    void snapAllBallsToGrid(const ColumnRule& indexColumns) const;
+    // Recomputes every egg's cell from its position and its own shift.
+    void snapAllBallsToGrid() const;
 
     // The group of `start` (depth first, neighbours in list order). With `sameKind`, only eggs whose kind
     // matches the start's. With `clearMarks`, every visited mark is cleared first.
@@ -67,6 +63,7 @@ private:
         uint32_t left, width, rounding, lastUnshifted, lastShifted, pitch;
     };
     SnapPass snapPass(const ColumnRule& indexColumns) const;
+    // One egg's cell, with the rules' index columns asked once for the pass.
     void snapToGrid(BoardEgg& egg, const ColumnRule& indexColumns, const SnapPass& pass) const;
     // getListCluster into `group`, with the caller's work space (marks not cleared).
     void collectCluster(BoardEgg& start, bool sameKind, std::vector<BoardEgg*>& group, std::vector<BoardEgg*>& stack,
